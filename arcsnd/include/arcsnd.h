@@ -1,0 +1,107 @@
+/* ArcSnd: arcade sound-board engine, C interface.
+ *
+ * The player loads libarcsnd.so at run time and resolves the six functions
+ * below. Every argument and result is a 32-bit integer or a pointer. No C++
+ * exception ever leaves these functions.
+ *
+ * Threads: the functions may be called from several threads at once (the
+ * player's UI thread and its pump thread); the engine serialises what it must.
+ * The callback is invoked on the thread that made the engine call that caused
+ * the event (a load, a song change, the periodic call), never from the audio
+ * device's thread. The program may call into the engine again from inside the
+ * callback (it processes window messages there), on the same thread, and other
+ * threads may call in meanwhile: the engine never holds a lock across a
+ * callback that such a call would wait for.
+ */
+#ifndef ARCSND_H
+#define ARCSND_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Events passed to the callback as `type`. */
+enum {
+    ARCSND_EVENT_LOAD_FAILED = 4,  /* a ROM image is missing or wrong; return -1 */
+    ARCSND_EVENT_SONG_STARTED = 5, /* a song began to play */
+    ARCSND_EVENT_WANT_PUMP = 6,    /* the loaded game wants periodic calls (command 6) */
+    ARCSND_EVENT_GAME_READY = 7,   /* the load succeeded */
+    ARCSND_EVENT_SONG_ENDED = 8,   /* the current song played its last note */
+    ARCSND_EVENT_AUDIO = 9,        /* data: `count` frames of int16 left, int16 right */
+    ARCSND_EVENT_FILE_WANTED = 10, /* data: char buffer of `count` bytes holding a file
+                                      name; the program may overwrite it with a path
+                                      (terminator included, at most `count` bytes) and
+                                      returns 1 when found, 0 when not */
+    ARCSND_EVENT_WAV_NAME = 11,    /* data: char buffer of `count` bytes that receives
+                                      the zero-terminated WAV file name */
+    ARCSND_EVENT_UNLOADED = 12     /* the engine unloaded the game on its own */
+};
+
+/* Commands of arcsnd_run. */
+enum {
+    ARCSND_CMD_START_SONG = 0, /* argument: song number */
+    ARCSND_CMD_LOAD = 1,       /* argument: game index; returns when loaded or failed */
+    ARCSND_CMD_HALT = 4,       /* halt output (pause and stop) */
+    ARCSND_CMD_RESUME = 5,     /* resume output */
+    ARCSND_CMD_PUMP = 6        /* periodic work, argument 0; pump thread only */
+};
+
+/* Options of arcsnd_setoption. */
+enum {
+    ARCSND_OPT_RESERVED0 = 0,
+    ARCSND_OPT_START_SONG = 1,      /* song to start with at the next load */
+    ARCSND_OPT_WAV_LOGGING = 2,     /* 1 on, 0 off */
+    ARCSND_OPT_NORMALIZE = 3,       /* 1 on, 0 off */
+    ARCSND_OPT_RESERVED4 = 4,
+    ARCSND_OPT_RESERVED5 = 5,
+    ARCSND_OPT_SAMPLE_RATE = 7,     /* Hz, before arcsnd_init only */
+    ARCSND_OPT_KEEP_NORMALIZE = 8,  /* 0 resets the normaliser between songs, 1 keeps it */
+    ARCSND_OPT_VOLUME = 9,          /* output volume in percent */
+    ARCSND_OPT_FADE = 10,           /* fade level 0..100, 100 = no fade */
+    ARCSND_OPT_STEREO_MIX = 11      /* 0 full stereo .. 100 mono */
+};
+
+/* Number queries of arcsnd_get_info_int. `j * 65536 + g` addresses ROM image j of game g. */
+enum {
+    ARCSND_INFO_HAS_PARENT = 0,    /* argument: game */
+    ARCSND_INFO_GAME_COUNT = 1,    /* argument: 0 */
+    ARCSND_INFO_LOADED_GAME = 4,   /* catalogue index of the loaded game, -1 none */
+    ARCSND_INFO_HIGHEST_SONG = 6,  /* highest song of the loaded game */
+    ARCSND_INFO_DEFAULT_SONG = 7,  /* argument: game */
+    ARCSND_INFO_BOARD = 9,         /* argument: game */
+    ARCSND_INFO_ROM_SIZE = 10,     /* argument: j * 65536 + g */
+    ARCSND_INFO_ROM_CRC = 11,      /* argument: j * 65536 + g */
+    ARCSND_INFO_ROM_COUNT = 12,    /* argument: game */
+    ARCSND_INFO_NORMALIZE_GAIN = 18 /* current normalisation gain in percent */
+};
+
+/* Text queries of arcsnd_get_info_str. The text is owned by the engine and
+ * stays valid until the next text query from the same thread. */
+enum {
+    ARCSND_TEXT_SET_NAME = 0,  /* argument: game */
+    ARCSND_TEXT_TITLE = 1,     /* argument: game */
+    ARCSND_TEXT_PARENT = 2,    /* argument: game */
+    ARCSND_TEXT_VERSION = 3,   /* argument: 0 */
+    ARCSND_TEXT_MAKER = 4,     /* argument: game */
+    ARCSND_TEXT_SYSTEM = 5,    /* argument: board */
+    ARCSND_TEXT_HARDWARE = 6,  /* argument: board */
+    ARCSND_TEXT_ROM_NAME = 7,  /* argument: j * 65536 + g */
+    ARCSND_TEXT_YEAR = 8       /* argument: game */
+};
+
+typedef int32_t (*arcsnd_callback)(void *user, int32_t type, void *data, int32_t count);
+
+int32_t arcsnd_init(void *user, arcsnd_callback callback);
+int32_t arcsnd_run(int32_t command, int32_t argument);
+void arcsnd_setoption(int32_t option, int32_t value);
+int32_t arcsnd_get_info_int(int32_t query, int32_t argument);
+const char *arcsnd_get_info_str(int32_t query, int32_t argument);
+void arcsnd_shutdown(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ARCSND_H */

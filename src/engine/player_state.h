@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Glyphs of the transport state in the song-number display.
+inline constexpr int32_t kGlyphPlaying = 17;
+inline constexpr int32_t kGlyphStopped = 18;
+inline constexpr int32_t kGlyphPaused = 19;
+
+// The one runtime record of what is loaded and playing. Written on the UI
+// thread only. PumpEnabled (pump thread) and Paused (meter thread) are read by
+// other threads without a lock, hence atomic single bytes.
+struct PlayerState {
+    // Paths. AppDir ends in '/', ListFolder is relative to it ("lists/en/").
+    std::string AppDir;
+    std::string ListFolder = "lists/en/";
+
+    // Game
+    int32_t GameIndex = 0;
+    bool Loading = false;
+    bool GameLoaded = false;
+    std::atomic<bool> PumpEnabled{false};
+    std::string LastRomName;
+
+    // Song and track list
+    int32_t CurrentSong = -1;
+    int32_t DefaultSong = 0;
+    int32_t HighestSong = 0;
+    bool ListLoaded = false;
+    int32_t ListPosition = 0;
+    bool ListMode = false;
+    int32_t ListFixedVolume = -1;
+    int32_t SongPlayTime = 0;  // ms, 0 = none
+    std::string SongTitle;
+    bool Normalizing = true;
+    int32_t NormalizationGain = 0;
+
+    // Transport and clock; ticks are the wrapping 32-bit millisecond counter.
+    bool Playing = false;
+    std::atomic<bool> Paused{false};
+    uint32_t StartTick = 0;
+    uint32_t PauseTick = 0;
+    int32_t Elapsed = 0;  // ms
+    std::string Minutes = "00";
+    std::string Seconds = "00";
+    int32_t StatusGlyph = kGlyphStopped;
+    int32_t BlinkCounter = -1;
+    bool WavLogging = false;
+    uint32_t LastKeyTick = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Interface and list language; the numbers are the stored codes (2 is unused).
+enum class Language : int32_t {
+    EN = 0,
+    JP = 1,
+    CN = 3,
+};
+
+// One field per key of wicket.ini, named after the key. Texts are bytes as the
+// file holds them. Written on the UI thread only; the meter thread reads PEAKS
+// and FORCE_UPDATE, the engine event handler reads the WAV fields under the
+// snapshot lock of the event handler.
+struct Settings {
+    // [Pathes]
+    std::vector<std::string> ROM_PATH{"roms"};
+    std::string WAV_PATH = "waves";
+    bool USER_WAV_FILENAME = false;
+    std::string WAV_FILENAME_FORMAT = "%ORDR %GDSC (%ZIP) [#%TNUM] %SDSC";
+    // [Main Window]: MAIN_X / MAIN_Y have no field; they live in the window.
+    // [Track List]
+    bool LIST = true;
+    int32_t LIST_X = 200;
+    int32_t LIST_Y = 105 + 150;
+    int32_t LIST_W = 320;
+    int32_t LIST_H = 150;
+    // [Load Window]
+    int32_t LOAD_X = 0;
+    int32_t LOAD_Y = 0;
+    int32_t LOAD_W = 0;
+    int32_t LOAD_H = 0;
+    std::string QUERY1 = "--";
+    std::string QUERY2 = "--";
+    std::string SELECT;
+    int32_t ROM_CONDITION = 0;
+    std::string RB_COLUMN_WIDTHS;
+    std::string RB_COLUMN_ORDER;
+    std::array<int8_t, 6> SORT_HISTORY{1, 2, 3, 4, 5, 6};
+    // [Options]
+    bool NORMALIZE = true;
+    bool RESET_NORMALIZE = false;
+    bool USE_FIXEDVOLUME = true;
+    int32_t SAMPLE_RATE = 44100;
+    int32_t STEREO_MIX = 0;
+    bool ALWAYS_LIST_MODE = true;
+    bool AUTO_MOVE_ON = true;
+    bool PEAKS = true;
+    bool HEXADECIMAL = false;
+    bool FORCE_UPDATE = false;
+    bool MINIMIZE_TO_SYSTRAY = true;
+    bool USE_DEFAULT_TIME = false;
+    int32_t DEFAULT_PLAYTIME = 90000;
+    bool FADEOUT = true;
+    int32_t FADEOUT_LENGTH = 10000;
+    // [Misc]
+    std::string THEME;
+    bool KEEP_SCROLL = true;
+    bool ATTACH_WINDOW = true;
+    Language LANGUAGE = Language::EN;
+    int32_t OPTION_TAB = 0;
+};
