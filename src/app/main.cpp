@@ -1,6 +1,31 @@
 #include <QApplication>
+#include <cfenv>
+
+#include "app/application.h"
+#include "app/single_instance.h"
+#include "player/player_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Wicket");
+    QApplication::setApplicationDisplayName("Wicket");
+
+    SingleInstance instance;
+    if (!instance.Acquire()) return 0;
+
+    // No floating-point operation traps during the run.
+    std::fenv_t saved_environment;
+    std::feholdexcept(&saved_environment);
+
+    InstallFontSubstitutions();
+    Program program;
+    Windows windows = CreateWindows(program);
+    QObject::connect(&instance, &SingleInstance::raiseRequested,
+                     [&windows] { RaiseMainWindow(windows.player); });
+    windows.player->show();
+    const int exit_code = app.exec();
+    delete windows.player;
+
+    std::fesetenv(&saved_environment);
+    return exit_code;
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "catalogue/rom_list.h"
+#include "engine/engine_api.h"
+#include "engine/player_state.h"
+#include "settings/settings.h"
+
+// Everything the windows share for the whole run. Owned by the program entry
+// (or by a test), handed to every window by reference.
+struct Program {
+    Settings settings;
+    PlayerState state;
+    std::unique_ptr<EngineApi> engine = std::make_unique<NullEngine>();
+    GameCatalogue catalogue;
+    // True while the five windows are being created; the player window's
+    // move handling does nothing meanwhile.
+    bool CreatingWindows = false;
+};

@@ -1,0 +1,103 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <sstream>
+
+#include "app/application.h"
+#include "catalogue/rom_browser_window.h"
+#include "lists/track_list_window.h"
+#include "platform/message_boxes.h"
+#include "player/player_window.h"
+
+namespace {
+
+// The recording engine sits beside this test binary as libarcsnd.so.
+std::string AppDir() { return QCoreApplication::applicationDirPath().toStdString() + "/"; }
+
+void* EngineHandle() {
+    static void* handle = dlopen((AppDir() + "libarcsnd.so").c_str(), RTLD_NOW);
+    return handle;
+}
+
+std::vector<std::string> EngineLog() {
+    auto log = reinterpret_cast<const char* (*)()>(dlsym(EngineHandle(), "recording_engine_log"));
+    std::vector<std::string> lines;
+    std::istringstream in(log());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void ResetEngineLog() {
+    reinterpret_cast<void (*)()>(dlsym(EngineHandle(), "recording_engine_reset"))();
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class StartupShutdown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(nullptr, EngineHandle()) << dlerror();
+        ResetEngineLog();
+        QFile::remove(QString::fromStdString(AppDir() + "wicket.ini"));
+        windows_ = CreateWindows(program_);
+    }
+    void TearDown() override {
+        delete windows_.player;
+        MessageBoxes::TakeRecorded();
+    }
+
+    Program program_;
+    Windows windows_;
+};
+
+TEST_F(StartupShutdown, OptionsAreSetBeforeInitInTheirOrder) {
+    const std::vector<std::string> expected = {
+        "option 4 14", "option 9 100", "option 7 44100", "option 0 0", "option 2 0",
+        "option 5 0",  "option 11 0",  "init",           "option 8 1",
+    };
+    const std::vector<std::string> log = EngineLog();
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(log.begin(), log.begin() + expected.size()));
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+}
+
+TEST_F(StartupShutdown, EngineShutsDownAfterThePumpEndedAndBeforeSettingsAreWritten) {
+    windows_.player->show();
+    program_.state.PumpEnabled = true;
+    QTest::qWait(100);
+    EXPECT_TRUE(Contains(EngineLog(), "run 6 0"));
+
+    ASSERT_TRUE(windows_.player->close());
+    EXPECT_FALSE(windows_.player->PumpThreadRunning());
+    EXPECT_FALSE(windows_.player->MeterThreadRunning());
+    const std::vector<std::string> log = EngineLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("shutdown", log.back());
+    for (const std::string& line : log) EXPECT_EQ(std::string::npos, line.find("after-shutdown"));
+}
+
+TEST_F(StartupShutdown, CloseIsRefusedWhileLoading) {
+    windows_.player->show();
+    program_.state.Loading = true;
+    EXPECT_FALSE(windows_.player->close());
+    EXPECT_TRUE(windows_.player->isVisible());
+    EXPECT_FALSE(Contains(EngineLog(), "shutdown"));
+
+    program_.state.Loading = false;
+    EXPECT_TRUE(windows_.player->close());
+    EXPECT_TRUE(Contains(EngineLog(), "shutdown"));
+}
+
+TEST_F(StartupShutdown, WindowsAreCreatedInOrderWithTheirCaptions) {
+    EXPECT_EQ(QString("Wicket v0.5.6"), windows_.player->windowTitle());
+    EXPECT_EQ(QString("Track List"), windows_.track_list->windowTitle());
+    EXPECT_EQ(QString("ArcSnd 9.9.9"), windows_.rom_browser->windowTitle());
+    EXPECT_FALSE(program_.CreatingWindows);
+}
+
+}  // namespace

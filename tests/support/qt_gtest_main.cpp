@@ -1,0 +1,15 @@
+// main() for GoogleTest binaries that create widgets: a QApplication on the
+// offscreen platform, with message boxes recorded instead of shown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/message_boxes.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MessageBoxes::RecordForTesting(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
