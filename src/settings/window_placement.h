@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A rectangle in desktop coordinates: left, top, width, height.
+struct ScreenRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+
+// Whether `rect` shares at least one pixel with one of `areas`. Edges that only
+// touch do not count. A window of no size is taken as one pixel at its corner,
+// so that it counts as reachable when that corner is on a screen.
+bool RectIntersectsAny(const ScreenRect& rect, const std::vector<ScreenRect>& areas);
+
+// The left and top a saved window should take: its own when any part of it lies
+// on a screen's available area, otherwise `design` (the window's designed left
+// and top), so that a window is never restored out of reach after a monitor is
+// removed. With no screen known the saved position is kept.
+struct WindowPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+WindowPosition KeepReachable(const ScreenRect& saved, const WindowPosition& design,
+                             const std::vector<ScreenRect>& areas);
