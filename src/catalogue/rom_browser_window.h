@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "app/program.h"
+#include "settings/settings_file.h"
 
 // The ROM browser, shown modally by the player's Load command.
 class TForm3 : public QDialog {
@@ -10,6 +11,9 @@ class TForm3 : public QDialog {
 
 public:
     TForm3(Program& program, QWidget* owner);
+
+    // The browser's bounds, selection and columns as they are now, for the settings file.
+    void StoreWindowSettings(SettingsWindowValues& values) const;
 
 private:
     Program& program_;

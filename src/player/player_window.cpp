@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QStyle>
 #include <QThread>
 #include <QToolButton>
@@ -18,12 +20,16 @@
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
 #include "settings/options_dialog.h"
+#include "settings/settings_file.h"
+#include "settings/window_placement.h"
 
 namespace {
 
 constexpr char kCaption[] = "Wicket v0.5.6";
 constexpr int kClientWidth = 388;
 constexpr int kClientHeight = 199;
+constexpr int kDesignLeft = 200;
+constexpr int kDesignTop = 105;
 
 Language LanguageFromLocale() {
     switch (QLocale::system().territory()) {
@@ -150,7 +156,7 @@ void TForm1::FormCreate() {
 
 void TForm1::CreateControls() {
     setFixedSize(kClientWidth, kClientHeight);
-    move(200, 105);
+    move(kDesignLeft, kDesignTop);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
@@ -392,8 +398,54 @@ void TForm1::btnListClick() {
         track_list_window_->show();
 }
 
-void TForm1::ReadSettingsFile() {}
-void TForm1::WriteSettingsFile() {}
+std::vector<ScreenRect> AvailableScreenAreas() {
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    return areas;
+}
+
+void TForm1::ReadSettingsFile() {
+    const MainWindowPlacement placement = ReadSettings(state_.AppDir, settings_);
+    const ScreenRect saved{placement.x.value_or(x()), placement.y.value_or(y()), width(), height()};
+    const std::vector<ScreenRect> areas = AvailableScreenAreas();
+    const WindowPosition main = KeepReachable(saved, {kDesignLeft, kDesignTop}, areas);
+    move(main.x, main.y);
+    // The list window must stay reachable too; its design place is below this one.
+    const ScreenRect list{settings_.LIST_X, settings_.LIST_Y, settings_.LIST_W, settings_.LIST_H};
+    const WindowPosition list_position =
+        KeepReachable(list, {kDesignLeft, kDesignTop + frameGeometry().height()}, areas);
+    settings_.LIST_X = list_position.x;
+    settings_.LIST_Y = list_position.y;
+}
+
+void TForm1::WriteSettingsFile() {
+    SettingsWindowValues windows{};
+    windows.main_x = x();
+    windows.main_y = y();
+    windows.list_shown = settings_.LIST;
+    if (track_list_window_) {
+        const QRect bounds = track_list_window_->geometry();
+        windows.list_x = bounds.x();
+        windows.list_y = bounds.y();
+        windows.list_w = bounds.width();
+        windows.list_h = bounds.height();
+    } else {
+        windows.list_x = settings_.LIST_X;
+        windows.list_y = settings_.LIST_Y;
+        windows.list_w = settings_.LIST_W;
+        windows.list_h = settings_.LIST_H;
+    }
+    if (rom_browser_) rom_browser_->StoreWindowSettings(windows);
+    const std::string error = WriteSettings(state_.AppDir, settings_, windows);
+    if (!error.empty()) {
+        MessageBoxes::Show(this, "Wicket - Error",
+                           QString::fromStdString("The settings were not saved. " + error),
+                           MessageBoxes::Icon::Error);
+    }
+}
 void TForm1::BuildGameCatalogue() {}
 void TForm1::LoadLocalizedTitles() {}
 void TForm1::CreateTrackList() {}

@@ -43,9 +43,10 @@ protected:
     void SetUp() override {
         ASSERT_NE(nullptr, EngineHandle()) << dlerror();
         ResetEngineLog();
-        QFile::remove(QString::fromStdString(AppDir() + "wicket.ini"));
+        QFile::remove(SettingsPath());
         windows_ = CreateWindows(program_);
     }
+    static QString SettingsPath() { return QString::fromStdString(AppDir() + "wicket.ini"); }
     void TearDown() override {
         delete windows_.player;
         MessageBoxes::TakeRecorded();
@@ -79,6 +80,30 @@ TEST_F(StartupShutdown, EngineShutsDownAfterThePumpEndedAndBeforeSettingsAreWrit
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("shutdown", log.back());
     for (const std::string& line : log) EXPECT_EQ(std::string::npos, line.find("after-shutdown"));
+
+    QFile written(SettingsPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("# Wicket settings\r\nVERSION:=Wicket v0.5.6\r\n"));
+}
+
+// Reads the settings file the way start-up does, into a fresh set of windows.
+TEST_F(StartupShutdown, SettingsFileReachesTheEngineAndAnUnreachablePositionIsReplaced) {
+    delete windows_.player;
+    ResetEngineLog();
+    QFile file(SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "SAMPLE_RATE:=48000\r\nSTEREO_MIX:=30\r\nRESET_NORMALIZE:=ON\r\n"
+        "MAIN_X:=-30000\r\nMAIN_Y:=40\r\n");
+    file.close();
+
+    program_ = Program{};
+    windows_ = CreateWindows(program_);
+    const std::vector<std::string> log = EngineLog();
+    EXPECT_TRUE(Contains(log, "option 7 48000"));
+    EXPECT_TRUE(Contains(log, "option 11 30"));
+    EXPECT_TRUE(Contains(log, "option 8 0"));
+    EXPECT_EQ(QPoint(200, 105), windows_.player->pos());
 }
 
 TEST_F(StartupShutdown, CloseIsRefusedWhileLoading) {
