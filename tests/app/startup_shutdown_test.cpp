@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(nullptr, EngineHandle()) << dlerror();
         ResetEngineLog();
         QFile::remove(SettingsPath());
-        windows_ = CreateWindows(program_);
+        windows_ = CreateWindows(*program_);
     }
     static QString SettingsPath() { return QString::fromStdString(AppDir() + "wicket.ini"); }
     void TearDown() override {
@@ -52,7 +52,7 @@ protected:
         MessageBoxes::TakeRecorded();
     }
 
-    Program program_;
+    std::unique_ptr<Program> program_ = std::make_unique<Program>();
     Windows windows_;
 };
 
@@ -69,7 +69,7 @@ TEST_F(StartupShutdown, OptionsAreSetBeforeInitInTheirOrder) {
 
 TEST_F(StartupShutdown, EngineShutsDownAfterThePumpEndedAndBeforeSettingsAreWritten) {
     windows_.player->show();
-    program_.state.PumpEnabled = true;
+    program_->state.PumpEnabled = true;
     QTest::qWait(100);
     EXPECT_TRUE(Contains(EngineLog(), "run 6 0"));
 
@@ -97,8 +97,8 @@ TEST_F(StartupShutdown, SettingsFileReachesTheEngineAndAnUnreachablePositionIsRe
         "MAIN_X:=-30000\r\nMAIN_Y:=40\r\n");
     file.close();
 
-    program_ = Program{};
-    windows_ = CreateWindows(program_);
+    program_ = std::make_unique<Program>();
+    windows_ = CreateWindows(*program_);
     const std::vector<std::string> log = EngineLog();
     EXPECT_TRUE(Contains(log, "option 7 48000"));
     EXPECT_TRUE(Contains(log, "option 11 30"));
@@ -108,12 +108,12 @@ TEST_F(StartupShutdown, SettingsFileReachesTheEngineAndAnUnreachablePositionIsRe
 
 TEST_F(StartupShutdown, CloseIsRefusedWhileLoading) {
     windows_.player->show();
-    program_.state.Loading = true;
+    program_->state.Loading = true;
     EXPECT_FALSE(windows_.player->close());
     EXPECT_TRUE(windows_.player->isVisible());
     EXPECT_FALSE(Contains(EngineLog(), "shutdown"));
 
-    program_.state.Loading = false;
+    program_->state.Loading = false;
     EXPECT_TRUE(windows_.player->close());
     EXPECT_TRUE(Contains(EngineLog(), "shutdown"));
 }
@@ -122,7 +122,7 @@ TEST_F(StartupShutdown, WindowsAreCreatedInOrderWithTheirCaptions) {
     EXPECT_EQ(QString("Wicket v0.5.6"), windows_.player->windowTitle());
     EXPECT_EQ(QString("Track List"), windows_.track_list->windowTitle());
     EXPECT_EQ(QString("ArcSnd 9.9.9"), windows_.rom_browser->windowTitle());
-    EXPECT_FALSE(program_.CreatingWindows);
+    EXPECT_FALSE(program_->CreatingWindows);
 }
 
 }  // namespace
