@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "catalogue/game_catalogue.h"
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_info_window.h"
 #include "engine/engine_events.h"
@@ -446,6 +447,12 @@ void TForm1::WriteSettingsFile() {
                            MessageBoxes::Icon::Error);
     }
 }
-void TForm1::BuildGameCatalogue() {}
-void TForm1::LoadLocalizedTitles() {}
+void TForm1::BuildGameCatalogue() { program_.catalogue = BuildCatalogue(*program_.engine); }
+
+void TForm1::LoadLocalizedTitles() {
+    const std::string error = Load_jlst(program_.catalogue, state_.AppDir, state_.ListFolder);
+    if (!error.empty())
+        MessageBoxes::Show(this, "Wicket : Error", QString::fromStdString(error),
+                           MessageBoxes::Icon::Error);
+}
 void TForm1::CreateTrackList() {}

@@ -56,10 +56,20 @@ protected:
     Windows windows_;
 };
 
-TEST_F(StartupShutdown, OptionsAreSetBeforeInitInTheirOrder) {
+TEST_F(StartupShutdown, OptionsInitCatalogueAndNormalisationInTheirOrder) {
     const std::vector<std::string> expected = {
-        "option 4 14", "option 9 100", "option 7 44100", "option 0 0", "option 2 0",
-        "option 5 0",  "option 11 0",  "init",           "option 8 1",
+        "option 4 14",
+        "option 9 100",
+        "option 7 44100",
+        "option 0 0",
+        "option 2 0",
+        "option 5 0",
+        "option 11 0",
+        "init",
+        "option 8 1",
+        // the catalogue is built from the initialised engine, then normalisation set
+        "int 1 0",
+        "option 3 1",
     };
     const std::vector<std::string> log = EngineLog();
     ASSERT_GE(log.size(), expected.size());

@@ -1,0 +1,199 @@
+#include "catalogue/game_catalogue.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "catalogue/tab_fields.h"
+#include "engine/engine_api.h"
+
+namespace {
+
+// Engine number and text queries used to describe a game.
+constexpr int32_t kQueryGameCount = 1;
+constexpr int32_t kQueryBoard = 9;
+constexpr int32_t kTextZip = 0;
+constexpr int32_t kTextDesc = 1;
+constexpr int32_t kTextParent = 2;
+constexpr int32_t kTextMaker = 4;
+constexpr int32_t kTextSystem = 5;
+constexpr int32_t kTextHardware = 6;
+constexpr int32_t kTextYear = 8;
+
+// Known mistakes in the engine's data, mended in this order.
+void ApplyCorrections(TROMList& game) {
+    if (game.Desc == "Sonic Championship") {
+        game.Desc = "Sonic the Fighters";
+        game.SortDesc = "Sonic the Fighters";
+    }
+    if (game.Zip == "matrim") game.Year = "2002";
+    if (game.Zip == "ridgerac") game.Year = "1993";
+    if (game.Zip == "qndream") game.Desc = "Quiz Nanairo Dreams: Nijiiro-chou no Kiseki";
+}
+
+// Removes bytes 0 to 32 from both ends; bytes above 127 are text, never blanks.
+std::string_view TrimControls(std::string_view text) {
+    auto is_blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+using ZipIndex = std::unordered_map<std::string_view, size_t>;
+
+// Position of the first game with each set name; the views point into the
+// catalogue's Zip texts, which title lines never change.
+ZipIndex IndexByZip(const GameCatalogue& catalogue) {
+    ZipIndex index;
+    index.reserve(catalogue.games.size());
+    for (size_t i = 0; i < catalogue.games.size(); ++i)
+        index.try_emplace(catalogue.games[i].Zip, i);
+    return index;
+}
+
+void ApplyTitleLine(std::string_view line, const ZipIndex& index, GameCatalogue& catalogue) {
+    if (line.substr(0, 2) == "//") return;
+    const std::string_view trimmed = TrimControls(line);
+    if (trimmed.empty()) return;
+    std::vector<std::string> fields = SplitTabFields(trimmed);
+    if (fields.size() < 2) return;
+    const auto found = index.find(fields[0]);
+    if (found == index.end()) return;
+    TROMList& game = catalogue.games[found->second];
+    game.SortDesc = fields.size() >= 3 ? std::move(fields[2]) : fields[1];
+    game.Desc = std::move(fields[1]);
+}
+
+// The growing line buffer of getline.
+struct LineBuffer {
+    char* data = nullptr;
+    size_t capacity = 0;
+    LineBuffer() = default;
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    ~LineBuffer() { std::free(data); }
+};
+
+bool IsRegularFile(const char* path) {
+    struct stat info;
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsPlainName(std::string_view name) {
+    return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+// Adds to `stems` the part between `prefix` and ".lst" of every regular file
+// in `directory` whose name starts with `prefix` and ends in ".lst". Returns 0,
+// or the error number when the directory cannot be read to its end.
+int ListStems(const std::string& directory, std::string_view prefix,
+              std::unordered_set<std::string>& stems) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return errno;
+    std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+    constexpr std::string_view kSuffix = ".lst";
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) return errno;
+        const std::string_view name(entry->d_name);
+        if (name.size() < prefix.size() + kSuffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(kSuffix)) {
+            continue;
+        }
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            regular =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular) {
+            stems.emplace(name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size()));
+        }
+    }
+}
+
+}  // namespace
+
+GameCatalogue BuildCatalogue(EngineApi& engine) {
+    GameCatalogue catalogue;
+    int32_t count = engine.InfoInt(kQueryGameCount, 0);
+    if (count < 0) count = 0;
+    if (count > kMaxGames) count = kMaxGames;
+    catalogue.games.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t board = engine.InfoInt(kQueryBoard, i);
+        TROMList game;
+        game.Zip = engine.InfoStr(kTextZip, i);
+        game.Parent = engine.InfoStr(kTextParent, i);
+        game.Desc = engine.InfoStr(kTextDesc, i);
+        game.Year = engine.InfoStr(kTextYear, i);
+        game.Maker = engine.InfoStr(kTextMaker, i);
+        game.System = engine.InfoStr(kTextSystem, board);
+        game.Hardware = engine.InfoStr(kTextHardware, board);
+        game.SortDesc = game.Desc;
+        ApplyCorrections(game);
+        game.Index = i;
+        game.Status = RomStatus::Missing;
+        game.HasList = false;
+        catalogue.games.push_back(std::move(game));
+    }
+    return catalogue;
+}
+
+std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
+                      const std::string& list_folder) {
+    const std::string path = app_dir + list_folder + "titles.txt";
+    if (!IsRegularFile(path.c_str())) return {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+
+    const ZipIndex index = IndexByZip(catalogue);
+    LineBuffer buffer;
+    for (;;) {
+        errno = 0;
+        const ssize_t length = ::getline(&buffer.data, &buffer.capacity, file);
+        if (length < 0) break;
+        std::string_view line(buffer.data, static_cast<size_t>(length));
+        if (line.ends_with('\n')) line.remove_suffix(1);
+        ApplyTitleLine(line, index, catalogue);
+    }
+    if (std::ferror(file)) return std::strerror(errno != 0 ? errno : EIO);
+    return {};
+}
+
+void RefreshListFlag(TROMList& game, const std::string& app_dir, const std::string& list_folder) {
+    game.HasList =
+        IsPlainName(game.Zip) && IsRegularFile((app_dir + list_folder + game.Zip + ".lst").c_str());
+}
+
+void RefreshListFlags(GameCatalogue& catalogue, const std::string& app_dir,
+                      const std::string& list_folder) {
+    // The flag tests app_dir + list_folder + Zip + ".lst", so whatever follows
+    // the folder's last '/' is a prefix of the file names.
+    const std::string folder = app_dir + list_folder;
+    const size_t slash = folder.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : folder.substr(0, slash + 1);
+    const std::string_view prefix =
+        std::string_view(folder).substr(slash == std::string::npos ? 0 : slash + 1);
+
+    std::unordered_set<std::string> stems;
+    if (const int error = ListStems(directory, prefix, stems); error != 0) {
+        if (error == ENOENT || error == ENOTDIR) {
+            for (TROMList& game : catalogue.games) game.HasList = false;
+        } else {
+            for (TROMList& game : catalogue.games) RefreshListFlag(game, app_dir, list_folder);
+        }
+        return;
+    }
+    for (TROMList& game : catalogue.games) game.HasList = stems.contains(game.Zip);
+}

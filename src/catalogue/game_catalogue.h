@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/rom_list.h"
+
+class EngineApi;
+
+// Game numbers travel in the low 16 bits of ROM image arguments, so no more
+// games than this can be addressed.
+inline constexpr int32_t kMaxGames = 65536;
+
+// One record per game the engine reports, in the engine's order, with the
+// fixed corrections of known engine data applied. A negative game count gives
+// an empty catalogue; a count above kMaxGames is cut to kMaxGames.
+GameCatalogue BuildCatalogue(EngineApi& engine);
+
+// Applies the title table app_dir + list_folder + "titles.txt" to Desc and
+// SortDesc. A missing table changes nothing. Returns an empty text on
+// success, otherwise the system's message for the read error; titles changed
+// before the error stay changed.
+std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
+                      const std::string& list_folder);
+
+// HasList := app_dir + list_folder + Zip + ".lst" is a regular file (or a
+// link to one). A Zip that holds '/' or a NUL byte never has a list. The
+// whole-catalogue form lists the folder once instead of probing every game.
+void RefreshListFlags(GameCatalogue& catalogue, const std::string& app_dir,
+                      const std::string& list_folder);
+void RefreshListFlag(TROMList& game, const std::string& app_dir, const std::string& list_folder);
