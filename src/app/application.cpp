@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QFont>
+#include <QTimer>
 
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_info_window.h"
@@ -33,4 +34,9 @@ void RaiseMainWindow(TForm1* player) {
     player->show();
     player->raise();
     player->activateWindow();
+}
+
+void CloseWhenPossible(TForm1* player) {
+    if (player->close()) return;
+    QTimer::singleShot(100, player, [player] { CloseWhenPossible(player); });
 }

@@ -28,3 +28,6 @@ void InstallFontSubstitutions();
 
 // Brings the main window forward, restoring it when minimised.
 void RaiseMainWindow(TForm1* player);
+
+// Closes the main window now, or as soon as a running game load allows it.
+void CloseWhenPossible(TForm1* player);

@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/single_instance.h"
+#include "app/termination_signal.h"
 #include "player/player_window.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     Windows windows = CreateWindows(program);
     QObject::connect(&instance, &SingleInstance::raiseRequested,
                      [&windows] { RaiseMainWindow(windows.player); });
+    // A termination request closes the window like its close box; a refused
+    // close (while a game loads) is asked again shortly.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested,
+                     [&windows] { CloseWhenPossible(windows.player); });
     windows.player->show();
     const int exit_code = app.exec();
     delete windows.player;

@@ -50,15 +50,20 @@ TEST(SingleInstance, StaleSocketOfACrashedInstanceIsReplaced) {
     EXPECT_TRUE(instance.Acquire());
 }
 
-TEST(SingleInstance, SecondProgramEndsAtOnceAndTheFirstRunsOn) {
+// Two real programs from an app folder of their own, with the recording engine.
+TEST(SingleInstance, SecondProgramEndsAtOnceAndTheFirstRunsOnUntilTerminated) {
     QTemporaryDir socket_dir;
+    QTemporaryDir app_dir;
+    const QString program = app_dir.filePath("wicket");
+    ASSERT_TRUE(QFile::copy(WICKET_EXECUTABLE, program));
+    ASSERT_TRUE(QFile::copy(RECORDING_ENGINE, app_dir.filePath("libarcsnd.so")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", socket_dir.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
 
     QProcess first;
     first.setProcessEnvironment(environment);
-    first.start(WICKET_EXECUTABLE, {});
+    first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     const QString socket_path = socket_dir.path() + "/" + SingleInstance::DefaultName();
     for (int i = 0; i < 200 && !QFileInfo::exists(socket_path); ++i) QTest::qWait(25);
@@ -66,14 +71,19 @@ TEST(SingleInstance, SecondProgramEndsAtOnceAndTheFirstRunsOn) {
 
     QProcess second;
     second.setProcessEnvironment(environment);
-    second.start(WICKET_EXECUTABLE, {});
+    second.start(program, {});
     EXPECT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(QProcess::NormalExit, second.exitStatus());
     EXPECT_EQ(0, second.exitCode());
     EXPECT_EQ(QProcess::Running, first.state());
 
+    // A termination request closes the program as its close box would.
     first.terminate();
-    if (!first.waitForFinished(5000)) first.kill();
+    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(QProcess::NormalExit, first.exitStatus());
+    EXPECT_EQ(0, first.exitCode());
+    EXPECT_TRUE(QFileInfo::exists(app_dir.filePath("wicket.ini")));
+    if (first.state() != QProcess::NotRunning) first.kill();
 }
 
 }  // namespace
