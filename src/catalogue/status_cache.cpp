@@ -99,13 +99,24 @@ std::string WriteStatusCache(const GameCatalogue& catalogue, const std::string& 
         text += "\r\n";
     }
 
+    // Unbuffered, so that every failed write shows here: a buffered QSaveFile
+    // reports a failure of its final flush nowhere and commits a cut file.
     QSaveFile file(CachePath(app_dir));
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        const std::string error = file.errorString().toStdString();
-        file.cancelWriting();
-        return error;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return file.errorString().toStdString();
+    }
+    const char* data = text.data();
+    qint64 left = static_cast<qint64>(text.size());
+    while (left > 0) {
+        // A short write is followed by one that says why it stopped.
+        const qint64 written = file.write(data, left);
+        if (written <= 0) {
+            std::string error = file.errorString().toStdString();
+            file.cancelWriting();
+            return error.empty() ? std::string("Could not write ") + kStatusCacheFileName : error;
+        }
+        data += written;
+        left -= written;
     }
     if (!file.commit()) return file.errorString().toStdString();
     return {};
