@@ -74,8 +74,12 @@ std::optional<ZipIndex> ReadZipIndex(const std::string& path) {
     return ZipIndex(std::move(directory));
 }
 
+// A file number travels in the upper half of a 32-bit signed argument, so no
+// set can address more files than this; a larger count is an engine fault.
+constexpr int32_t kMaxRomFiles = 32767;
+
 int32_t RomCount(EngineApi& engine, int32_t game) {
-    return std::max(0, engine.InfoInt(kQueryRomCount, game));
+    return std::clamp(engine.InfoInt(kQueryRomCount, game), 0, kMaxRomFiles);
 }
 
 uint32_t RomCrc(EngineApi& engine, int32_t rom, int32_t game) {

@@ -46,6 +46,7 @@ struct FakeGame {
 class FakeEngine final : public EngineApi {
 public:
     std::vector<FakeGame> games;
+    int32_t forced_rom_count = -1;  // when >= 0, every set claims this many files
 
     int32_t Init(void*, arcsnd_callback) override { return 0; }
     int32_t Run(int32_t, int32_t) override { return 0; }
@@ -61,6 +62,7 @@ public:
             case 1:
                 return static_cast<int32_t>(games.size());
             case 12:
+                if (forced_rom_count >= 0) return forced_rom_count;
                 return game ? static_cast<int32_t>(game->roms.size()) : 0;
             case 10:
                 return rom ? rom->size : 0;

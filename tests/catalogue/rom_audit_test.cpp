@@ -329,6 +329,20 @@ TEST(RomAudit, OutOfRangeGameChangesNothing) {
     EXPECT_TRUE(audit.files.empty());
 }
 
+TEST(RomAudit, FileCountBeyondTheArgumentRangeIsCapped) {
+    QTemporaryDir app;
+    const std::string dir = app.path().toStdString();
+    ASSERT_TRUE(WriteZip(JoinPath(dir, "base.zip"), {{"x", "x"}}));
+    FakeEngine engine;
+    engine.games = {Base()};
+    engine.forced_rom_count = 0x7FFFFFFF;
+    GameCatalogue catalogue = CatalogueOf(engine);
+
+    EXPECT_EQ(RomStatus::Problem, AuditSet(catalogue, engine, {dir}, 0));
+    // File numbers up to 32767 still fit j * 65536 + game in 32 bits.
+    EXPECT_EQ(32767u, AuditSetDetailed(catalogue, engine, {dir}, 0).files.size());
+}
+
 TEST(RomAudit, QuickScanLooksOnlyForZipFiles) {
     QTemporaryDir app;
     const std::string app_dir = app.path().toStdString() + "/";
