@@ -22,8 +22,8 @@ constexpr std::string_view kNotFound = "Not found";
 
 // A zip's directory read once: the CRC-32 of every file entry, sorted for
 // lookup, and the entries themselves for the rarer search by name. Folder
-// entries take part in neither, as the original reader's attribute filter
-// excluded them.
+// entries take part in neither: a folder is never a ROM file, and its stored
+// CRC of 0 must not stand in for a file whose expected CRC is 0.
 class ZipIndex {
 public:
     explicit ZipIndex(ZipDirectory directory) : entries_(std::move(directory.entries)) {
