@@ -7,6 +7,9 @@
 #include "player/player_window.h"
 
 int main(int argc, char** argv) {
+    // Without TZ, every time conversion (libzip makes one per zip entry) reads
+    // /etc/localtime again; naming it once makes the audit several times faster.
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Wicket");
     QApplication::setApplicationDisplayName("Wicket");

@@ -20,7 +20,10 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
     QSaveFile file(NativePath(path));
     // Never fall back to writing in place: that is what could truncate the file.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return FailureText(path, file.errorString());
+    // Unbuffered: a buffered save file can lose the error of its final flush
+    // inside commit() and keep a cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FailureText(path, file.errorString());
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size) {
         const QString reason = file.errorString();

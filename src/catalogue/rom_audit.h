@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/rom_list.h"
+#include "engine/engine_api.h"
+
+// One ROM file of a set under a detailed audit.
+struct TRomInfo {
+    std::string Name;    // file name the engine gives
+    uint32_t CRC = 0;    // expected CRC-32; 0 means the file is matched by name only
+    int32_t Size = 0;    // expected size in bytes, shown only
+    bool Found = false;  // an entry with the expected CRC-32 was found
+    std::string
+        StatusText;  // "OK", "OK in parent", "Not found", "Wrong CRC: 1234ABCD"[" in parent"]
+};
+
+// Everything the ROM information window shows after a detailed audit.
+struct DetailedAudit {
+    int32_t AuditedGame = -1;  // the audited game; -1 when the number was out of range
+    std::string set_name;      // engine's set name
+    std::string parent_name;   // parent set name for a clone, else "None"
+    std::string main_path;     // full path of the set's zip, or "Not found"
+    std::string parent_path;   // full path of the parent's zip, "Not found", or empty for no clone
+    std::string warning;       // "<name>.zip may be corrupted!!" for an unreadable zip, else empty
+    std::vector<TRomInfo> files;  // in the engine's order
+    RomStatus status = RomStatus::Missing;
+};
+
+// Batch audit of one set: Missing when neither the set's zip nor, for a clone,
+// its parent's zip is in `rom_dirs`; OK when every ROM file's CRC-32 is in the
+// set's zip or the parent's (a file with expected CRC 0 also counts when an
+// entry of its name is in the set's own zip); Problem otherwise. An unreadable
+// zip counts as holding nothing. Reads only zip directories and touches no
+// catalogue state, so it may run on any thread that may query the engine.
+RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
+                   const std::vector<std::string>& rom_dirs, int32_t game);
+
+// Detailed audit of one set with a text per ROM file; also sets the game's
+// Status and keeps AvailableCount exact. HasList is left to the caller
+// (RefreshListFlags for this game). An out-of-range game changes nothing and
+// returns AuditedGame -1.
+DetailedAudit AuditSetDetailed(GameCatalogue& catalogue, EngineApi& engine,
+                               const std::vector<std::string>& rom_dirs, int32_t game);
+
+// Sets a game's Status and moves AvailableCount with it. Every status change
+// after the cache has been read goes through here.
+void ApplySetStatus(GameCatalogue& catalogue, int32_t game, RomStatus status);
+
+// The number of games whose Status is OK.
+int32_t CountAvailable(const GameCatalogue& catalogue);
+
+// First-start scan without a cache: a game is OK when its parent's or its own
+// zip exists in any ROM directory (contents unchecked), else Missing; then
+// AvailableCount is recounted. HasList is left to the caller.
+void QuickAvailabilityScan(GameCatalogue& catalogue, const std::vector<std::string>& rom_dirs);

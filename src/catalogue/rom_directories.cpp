@@ -1,0 +1,48 @@
+#include "catalogue/rom_directories.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool IsSafeSetName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& directory, std::string_view file_name) {
+    if (directory.empty()) return std::string(file_name);
+    std::string path = directory;
+    if (path.back() != '/') path += '/';
+    path += file_name;
+    return path;
+}
+
+std::vector<std::string> ResolveRomDirectories(const std::vector<std::string>& rom_path,
+                                               const std::string& app_dir) {
+    std::vector<std::string> dirs;
+    dirs.reserve(rom_path.size());
+    for (const std::string& entry : rom_path) {
+        if (entry.empty()) continue;
+        dirs.push_back(entry.front() == '/' ? entry : JoinPath(app_dir, entry));
+    }
+    return dirs;
+}
+
+std::optional<std::string> FindSetZip(const std::vector<std::string>& rom_dirs,
+                                      std::string_view set_name) {
+    if (!IsSafeSetName(set_name)) return std::nullopt;
+    std::string file_name(set_name);
+    file_name += ".zip";
+    for (const std::string& dir : rom_dirs) {
+        std::string path = JoinPath(dir, file_name);
+        if (IsRegularFile(path)) return path;
+    }
+    return std::nullopt;
+}

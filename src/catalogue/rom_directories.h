@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The ROM directories to search, in order: each ROM_PATH entry, a relative one
+// taken relative to `app_dir`. Empty entries are dropped, since "" + "/" would
+// name the root folder.
+std::vector<std::string> ResolveRomDirectories(const std::vector<std::string>& rom_path,
+                                               const std::string& app_dir);
+
+// `directory` + "/" + `file_name`, without doubling a trailing '/'; an empty
+// `directory` gives `file_name` alone.
+std::string JoinPath(const std::string& directory, std::string_view file_name);
+
+// The full path of `set_name` + ".zip" in the first directory that holds it as
+// a regular file, or nothing. A name that could leave the directory (empty,
+// "." or "..", holding '/', '\\' or NUL) is never found.
+std::optional<std::string> FindSetZip(const std::vector<std::string>& rom_dirs,
+                                      std::string_view set_name);

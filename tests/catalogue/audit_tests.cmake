@@ -1,0 +1,11 @@
+# The ROM audit, its zip directory reader and the status cache.
+add_executable(audit_tests
+  ${CMAKE_CURRENT_LIST_DIR}/zip_directory_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rom_directories_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rom_audit_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rom_audit_property_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rom_rescan_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/status_cache_test.cpp
+)
+target_link_libraries(audit_tests PRIVATE wicket_core GTest::gtest_main)
+gtest_discover_tests(audit_tests)
