@@ -1,4 +1,36 @@
 // The 10 ms playback clock of the player window.
+#include "engine/engine_api.h"
+#include "platform/ticks.h"
+#include "player/clock_tick.h"
 #include "player/player_window.h"
 
-void TForm1::MMTimer2Timer() {}
+namespace {
+
+class WindowClockHost final : public ClockHost {
+public:
+    WindowClockHost(TForm1& window, EngineApi& engine) : window_(window), engine_(engine) {}
+
+    void NextInList() override { window_.NextInList(); }
+    void NextSong() override { window_.btnNextClick(); }
+    void RedrawDigits() override {
+        window_.BufferDigits();
+        window_.DrawDigits();
+    }
+    void SetFadeLevel(int32_t level) override { engine_.SetOption(ARCSND_OPT_FADE, level); }
+    int32_t NormalizationGain() override { return engine_.InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0); }
+    void ShowGainText(const std::string& text) override {
+        if (window_.show_gain_text) window_.show_gain_text(QString::fromStdString(text));
+    }
+
+private:
+    TForm1& window_;
+    EngineApi& engine_;
+};
+
+}  // namespace
+
+void TForm1::MMTimer2Timer() {
+    if (ticker_.Scrolling) StepTitleTicker();
+    WindowClockHost host(*this, *program_.engine);
+    ClockTick(state_, settings_, Ticks::Now(), host);
+}

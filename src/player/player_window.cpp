@@ -20,6 +20,7 @@
 #include "engine/worker_thread.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
+#include "player/readout_widget.h"
 #include "settings/options_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/window_placement.h"
@@ -113,6 +114,7 @@ void TForm1::FormCreate() {
     state_.GameLoaded = false;
     state_.Playing = false;
     // 6. The display buffers belong to the display and meter code.
+    CreateDisplayBuffers();
     // 7.
     state_.StatusGlyph = kGlyphStopped;
     ResetClock();
@@ -177,11 +179,11 @@ void TForm1::CreateControls() {
     Image3 = MakeLabel(Panel1, "Image3", {}, {373, 17, 22, 28});
     Image3->setToolTip("Click to toggle Auto Moving On (Num * key)");
 
-    PaintBox1 = new QWidget(Panel1);
+    PaintBox1 = new ReadoutWidget(Panel1);
     PaintBox1->setObjectName("PaintBox1");
     PaintBox1->setGeometry(76, 20, 235, 22);
     lblDesc = MakeLabel(Panel1, "lblDesc", {}, {76, 55, 320, 17}, true);
-    pbSong = new QWidget(Panel1);
+    pbSong = new ReadoutWidget(Panel1);
     pbSong->setObjectName("pbSong");
     pbSong->setGeometry(76, 72, 319, 14);
 

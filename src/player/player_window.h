@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "app/program.h"
+#include "player/display_theme.h"
+#include "player/title_ticker.h"
 
 class QFrame;
 class QLabel;
 class QToolButton;
+class ReadoutWidget;
 class WorkerThread;
 class TForm2;
 class TForm3;
@@ -107,21 +113,21 @@ private:
 public:
     // Controls, named as the window defines them (tests find them by objectName).
     QFrame* Panel1 = nullptr;
-    QLabel* Image4 = nullptr;      // background picture
-    QFrame* Shape1 = nullptr;      // information box
-    QFrame* Shape2 = nullptr;      // level box
-    QFrame* Shape3 = nullptr;      // title box
-    QLabel* Image1 = nullptr;      // normalization switch
-    QLabel* Image2 = nullptr;      // list mode switch
-    QLabel* Image3 = nullptr;      // automatic advance switch
-    QWidget* PaintBox1 = nullptr;  // song number, status glyph and time
-    QLabel* lblDesc = nullptr;     // game title
-    QWidget* pbSong = nullptr;     // song title line
-    QLabel* Label1 = nullptr;      // "Manufacturer:"
-    QLabel* Label6 = nullptr;      // "System:"
-    QLabel* Label5 = nullptr;      // "Hard:"
-    QLabel* Label2 = nullptr;      // "File:"
-    QLabel* Label4 = nullptr;      // "Parent:"
+    QLabel* Image4 = nullptr;            // background picture
+    QFrame* Shape1 = nullptr;            // information box
+    QFrame* Shape2 = nullptr;            // level box
+    QFrame* Shape3 = nullptr;            // title box
+    QLabel* Image1 = nullptr;            // normalization switch
+    QLabel* Image2 = nullptr;            // list mode switch
+    QLabel* Image3 = nullptr;            // automatic advance switch
+    ReadoutWidget* PaintBox1 = nullptr;  // song number, status glyph and time
+    QLabel* lblDesc = nullptr;           // game title
+    ReadoutWidget* pbSong = nullptr;     // song title line
+    QLabel* Label1 = nullptr;            // "Manufacturer:"
+    QLabel* Label6 = nullptr;            // "System:"
+    QLabel* Label5 = nullptr;            // "Hard:"
+    QLabel* Label2 = nullptr;            // "File:"
+    QLabel* Label4 = nullptr;            // "Parent:"
     QLabel* lblMaker = nullptr;
     QLabel* lblSystem = nullptr;
     QLabel* lblHardware = nullptr;
@@ -139,4 +145,43 @@ public:
     QToolButton* btnMute = nullptr;
     QMenu* PopupMenu1 = nullptr;  // player context menu
     QMenu* PopupMenu2 = nullptr;  // tray menu
+
+    // Song number display and title line (display.cpp).
+public:
+    void BufferDigits();  // compose DigitBuffer from PlayerState; always followed by DrawDigits
+    void DrawDigits();    // show DigitBuffer unless DisplaySuspended
+    void ShowSongName(int32_t song);
+    // Puts `text` on the title line; `restart` re-measures it and restarts or
+    // stops the ticker, without it a running ticker draws it at its next step.
+    void SetSongLabel(const QString& text, bool restart);
+    void DrawSongLabel();
+    void PaintBox1Click();
+    void pbSongClick();
+    // The theme's values and bitmaps for both read-outs: the glyph strip and the
+    // background picture of Image4 (Image4's size). The theme redraws after.
+    void SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
+                         const QImage& background_picture);
+
+    QString SongLine;  // the text last put on the title line
+    QString TrayTip = "Wicket";
+    std::atomic<bool> DisplaySuspended{false};  // also read by the meter thread
+    // Seams to other windows, empty until connected: the tray tip's update
+    // (TrayTipUpdate) and the track list window's gain label Label1.
+    std::function<void(const QString&)> tray_tip_update;
+    std::function<void(const QString&)> show_gain_text;
+
+private:
+    void CreateDisplayBuffers();
+    void StepTitleTicker();
+    void PrepareSongLineBackground();
+    QImage BackgroundUnder(const QWidget* control) const;
+
+    DisplayTheme display_theme_;
+    QImage DigitStrip;
+    QImage BackgroundPicture;  // the picture of Image4
+    QImage DigitBuffer;
+    QImage SongLineBuffer;
+    TitleTicker ticker_;
+    int32_t song_line_width_px_ = 0;
+    int32_t song_line_cycle_px_ = 0;  // SongLine + the ticker's gap
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct PlayerState;
+struct Settings;
+
+// The playback clock's decisions, one 10 ms tick at a time. Everything here is
+// plain data; the window supplies the effects through ClockHost.
+
+// Milliseconds played of a song that started at `start_tick`, read at `now`
+// (ticks wrap at 2^32). From one hour on the clock gives up and reports 10 ms.
+int32_t ElapsedSince(uint32_t start_tick, uint32_t now);
+
+// Whether the song has reached its play time (its own, or the default one
+// during the 2 s after the default time for songs shorter than that).
+bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& settings);
+
+// The fade level to send now, or nothing when no value is to be sent.
+std::optional<int32_t> FadeLevel(int32_t elapsed_ms, int32_t song_play_time_ms,
+                                 const Settings& settings);
+
+// The fade curve: the level (0..100) with `rem_ms` left until the default play
+// time, for 1000 <= rem_ms <= fade_length_ms and fade_length_ms > 1000.
+int32_t FadeCurveLevel(int32_t rem_ms, int32_t fade_length_ms);
+
+// "mm" and "ss" of an elapsed time, as the display shows them.
+void ClockDigits(int32_t elapsed_ms, std::string& minutes, std::string& seconds);
+
+// The track list window's gain line while normalization is on.
+std::string NormalizationGainText(int32_t gain_percent);
+
+// What a tick does to the world outside PlayerState.
+class ClockHost {
+public:
+    virtual ~ClockHost() = default;
+    virtual void NextInList() = 0;    // list mode: next entry, or stop at the end
+    virtual void NextSong() = 0;      // plain mode: the Next button's action
+    virtual void RedrawDigits() = 0;  // the song number display
+    virtual void SetFadeLevel(int32_t level) = 0;
+    virtual int32_t NormalizationGain() = 0;  // asked on every tick while normalizing
+    virtual void ShowGainText(const std::string& text) = 0;
+};
+
+// One tick after the ticker step: the pause blink, the elapsed time, the
+// automatic advance, the shown time, the fade level and the gain. `now` is
+// the tick counter's value for this tick.
+void ClockTick(PlayerState& state, const Settings& settings, uint32_t now, ClockHost& host);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A read-out of the player window (the song number display, the title line):
+// it shows an image composed off screen and reports clicks. Between two
+// images it keeps showing the last one.
+class ReadoutWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ReadoutWidget(QWidget* parent);
+
+    void ShowImage(const QImage& image);
+    const QImage& ShownImage() const { return image_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    bool pressed_ = false;
+};

@@ -1,0 +1,26 @@
+// Build tool: draws the built-in glyph bitmaps into the folder given as its
+// argument, for the program's resources.
+#include <QDir>
+#include <QImage>
+
+#include <cstdio>
+
+#include "resources/digit_strip_art.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(".")) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    const QString path = folder.filePath("DIGITS3.bmp");
+    if (!DrawDigitStrip().save(path, "BMP")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}

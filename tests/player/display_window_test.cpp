@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+
+#include "platform/message_boxes.h"
+#include "player/player_window.h"
+#include "player/readout_widget.h"
+
+namespace {
+
+// Counts the pixels of `image` darker than the built-in panel colour by far.
+int DarkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++count;
+    return count;
+}
+
+class DisplayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<TForm1>(program_);
+        MessageBoxes::TakeRecorded();  // this binary runs without an engine
+        window_->tray_tip_update = [this](const QString& tip) { tray_tips_.push_back(tip); };
+
+        PlayerState& state = program_.state;
+        program_.track_list = {
+            {4, "004", "Title Screen", 0},
+            {5, "005", "Stage 1 - Over the Harbour Lights and Far Away into the Night", 83000},
+        };
+        window_->lblZip->setText("sgame");
+        state.ListLoaded = true;
+        state.ListPosition = 1;
+        state.CurrentSong = 5;
+        state.StatusGlyph = kGlyphPlaying;
+        state.Minutes = "01";
+        state.Seconds = "23";
+        state.BlinkCounter = 0;
+    }
+
+    Program program_;
+    std::unique_ptr<TForm1> window_;
+    std::vector<QString> tray_tips_;
+};
+
+TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
+    window_->ShowSongName(5);
+    window_->BufferDigits();
+    window_->DrawDigits();
+
+    const QString line =
+        "#005 Stage 1 - Over the Harbour Lights and Far Away into the Night  <01:23>";
+    EXPECT_EQ(line, window_->SongLine);
+    EXPECT_EQ(line, window_->pbSong->accessibleName());
+    EXPECT_EQ(QString("Song 005, playing, 01:23"), window_->PaintBox1->accessibleName());
+    EXPECT_EQ(std::vector<QString>{"sgame: #005 Stage 1 - Over the Harbour Lights and Far Away "
+                                   "into the Night"},
+              tray_tips_);
+    EXPECT_EQ(83000, program_.state.SongPlayTime);
+
+    // The built-in glyph strip came from the resources: lit segments show.
+    EXPECT_GT(DarkPixels(window_->PaintBox1->ShownImage()), 200);
+    EXPECT_GT(DarkPixels(window_->pbSong->ShownImage()), 50);
+
+    // What the default theme does to the panel, so that the picture looks as it will.
+    QPixmap panel(window_->Image4->size());
+    panel.fill(QColor(0xDB, 0xCC, 0xA5));
+    window_->Image4->setPixmap(panel);
+    for (QFrame* box : {window_->Shape1, window_->Shape2, window_->Shape3})
+        box->setStyleSheet("background-color: #BDB091; border: 1px solid #494439;");
+    window_->Shape2->setStyleSheet("border: 1px solid #494439;");
+    window_->lblDesc->setText("Super Game (World)");
+    window_->lblMaker->setText("Demo Works 1990");
+    window_->lblSystem->setText("Demo PSG board");
+    window_->lblHardware->setText("PSG x 3");
+    EXPECT_TRUE(window_->grab().save("/tmp/display.png"));
+}
+
+}  // namespace
