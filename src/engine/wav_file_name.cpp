@@ -120,11 +120,6 @@ int32_t SongOrder(const TrackList& list, int32_t list_position) {
     return order;
 }
 
-size_t CharacterLength(std::string_view text, size_t at, Language language) {
-    if (at >= text.size()) return 0;
-    return LengthAt(text, at, EncodingOf(text, language));
-}
-
 std::string ReplaceUnsafeCharacters(std::string_view text, Language language) {
     const Encoding encoding = EncodingOf(text, language);
     std::string result(text);

@@ -38,18 +38,16 @@ inline constexpr size_t kWavPatternTextMax = 250;
 // up to the last entry.
 int32_t SongOrder(const TrackList& list, int32_t list_position);
 
-// How the bytes of a text are split into characters: as UTF-8 when the whole
-// text is valid UTF-8, otherwise by the code page of `language` (EN one byte
-// per character; JP CP932 and CN GBK pair a lead byte with a valid trail
-// byte). A byte that cannot start a character of the encoding is a character
-// of its own. Returns the length of the character that starts at `at`.
-size_t CharacterLength(std::string_view text, size_t at, Language language);
+// Characters of a text, for the two functions below: the whole text is read
+// as UTF-8 when it is valid UTF-8, otherwise in the code page of `language`
+// (EN one byte per character; JP CP932 and CN GBK pair a lead byte with a
+// valid trail byte). A byte that cannot start a character of the encoding is
+// a character of its own.
 
 // `text` with each of \ / : ; < > * " | ? (and NUL, which would end the name
-// early) replaced by "_" where it stands as a character of its own (a CP932 or GBK trail byte that
-// happens to equal "\" or
-// "|" is part of its character and stays). "/" is never a trail byte, so no
-// result holds a path separator.
+// early) replaced by "_" where it stands as a character of its own; a CP932 or
+// GBK trail byte that happens to equal "\" or "|" is part of its character and
+// stays. "/" is never a trail byte, so no result holds a path separator.
 std::string ReplaceUnsafeCharacters(std::string_view text, Language language);
 
 // The longest prefix of `text` of at most `max_bytes` bytes that ends on a
