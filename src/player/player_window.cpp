@@ -250,6 +250,7 @@ void TForm1::CreateControls() {
     connect(btnStop, &QToolButton::clicked, this, &TForm1::btnStopClick);
     connect(btnNext, &QToolButton::clicked, this, &TForm1::btnNextClick);
     connect(btnList, &QToolButton::clicked, this, &TForm1::btnListClick);
+    ConnectWavLogging();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

@@ -62,6 +62,12 @@ public:
     void btnPrevClick();
     void btnListClick();
 
+    // WAV logging (wav_logging.cpp): btnRec's handler, the release a game load
+    // makes while logging, and the wiring CreateControls asks for.
+    void btnRecClick();
+    void ReleaseWavLogging();
+    void ConnectWavLogging();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,52 @@
+// WAV logging: the engine records what it plays while btnRec is pressed in.
+#include <QToolButton>
+
+#include "engine/wav_file_name.h"
+#include "engine/wav_folder.h"
+#include "platform/message_boxes.h"
+#include "player/player_window.h"
+
+namespace {
+
+constexpr char kCaption[] = "Wicket v0.5.6";
+constexpr char kLoggingCaption[] = "Wicket v0.5.6 - [Wave Logging]";
+
+}  // namespace
+
+void TForm1::ConnectWavLogging() {
+    // clicked, not toggled: a release made by the program (a load, a folder
+    // that cannot take files) must not run the handler again.
+    connect(btnRec, &QToolButton::clicked, this, &TForm1::btnRecClick);
+}
+
+void TForm1::btnRecClick() {
+    EngineApi& engine = *program_.engine;
+    if (btnRec->isChecked()) {
+        // Recording into a folder that cannot take files would look like
+        // success and record nothing, so the folder is made ready first.
+        const std::string error = PrepareWavFolder(WavFolder(state_.AppDir, settings_.WAV_PATH));
+        if (!error.empty()) {
+            btnRec->setChecked(false);
+            MessageBoxes::Show(this, "Wicket - Error", QString::fromStdString(error),
+                               MessageBoxes::Icon::Error);
+            return;
+        }
+        StopSong();
+        engine.SetOption(ARCSND_OPT_WAV_LOGGING, 1);
+        state_.WavLogging = true;
+        setWindowTitle(kLoggingCaption);
+    } else {
+        engine.SetOption(ARCSND_OPT_WAV_LOGGING, 0);
+        if (state_.Playing) engine.Run(ARCSND_CMD_START_SONG, state_.CurrentSong);
+        state_.WavLogging = false;
+        StopSong();
+        setWindowTitle(kCaption);
+    }
+}
+
+void TForm1::ReleaseWavLogging() {
+    btnRec->setChecked(false);
+    program_.engine->SetOption(ARCSND_OPT_WAV_LOGGING, 0);
+    state_.WavLogging = false;
+    setWindowTitle(kCaption);
+}

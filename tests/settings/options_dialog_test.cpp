@@ -1,0 +1,494 @@
+#include "settings/options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/message_boxes.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Records the engine options the dialog sets, into the shared log.
+class RecordingEngine final : public EngineApi {
+public:
+    explicit RecordingEngine(Log& log) : log_(log) {}
+    int32_t Init(void*, arcsnd_callback) override { return 0; }
+    int32_t Run(int32_t command, int32_t argument) override {
+        log_.push_back("run " + std::to_string(command) + " " + std::to_string(argument));
+        return 0;
+    }
+    void SetOption(int32_t option, int32_t value) override {
+        log_.push_back("option " + std::to_string(option) + " " + std::to_string(value));
+    }
+    int32_t InfoInt(int32_t, int32_t) override { return 0; }
+    std::string InfoStr(int32_t, int32_t) override { return {}; }
+    void Shutdown() override {}
+
+private:
+    Log& log_;
+};
+
+// Every setting as the settings file would hold it, to compare them all at once.
+std::string AllSettings(const Settings& settings) { return FormatSettings(settings, {}); }
+
+std::vector<QString> Rows(const QListWidget* list) {
+    std::vector<QString> rows;
+    for (int row = 0; row < list->count(); ++row) rows.push_back(list->item(row)->text());
+    return rows;
+}
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program_.state.AppDir = "/opt/wicket/";
+        program_.engine = std::make_unique<RecordingEngine>(log_);
+        dialog_ = std::make_unique<TForm4>(program_, nullptr);
+        OptionsPlayerLink link;
+        link.SetNormalize = [this](bool on) { Record("SetNormalize", on); };
+        link.SetListMode = [this](bool on) { Record("SetListMode", on); };
+        link.SetHexNumber = [this](bool on) {
+            Record("SetHexNumber", on);
+            program_.settings.HEXADECIMAL = on;
+        };
+        link.InTray = [this] { return in_tray_; };
+        link.LeaveTrayMinimized = [this] { log_.push_back("LeaveTrayMinimized"); };
+        link.WhileEventsWait = [this](const std::function<void()>& work) {
+            log_.push_back("events wait");
+            work();
+            log_.push_back("events resume");
+        };
+        dialog_->SetPlayerLink(std::move(link));
+        dialog_->SetFolderPicker(
+            [this](QWidget*, const QString& start, const QString& title) -> std::optional<QString> {
+                pickers_asked_.push_back(start + " | " + title);
+                if (folders_.empty()) return std::nullopt;
+                const std::optional<QString> folder = folders_.front();
+                folders_.pop_front();
+                return folder;
+            });
+    }
+    void TearDown() override { MessageBoxes::TakeRecorded(); }
+
+    void Record(const char* what, bool on) {
+        log_.push_back(std::string(what) + (on ? " 1" : " 0"));
+    }
+    // Shows the dialog as the program does, then forgets what showing logged.
+    void Show() {
+        dialog_->show();
+        log_.clear();
+    }
+
+    Log log_;
+    Program program_;
+    std::unique_ptr<TForm4> dialog_;
+    bool in_tray_ = false;
+    std::deque<std::optional<QString>> folders_;
+    std::vector<QString> pickers_asked_;
+};
+
+TEST_F(OptionsDialog, OkAppliesEveryControlInItsOrder) {
+    program_.state.ListMode = true;
+    in_tray_ = true;
+    Show();
+    TForm4& d = *dialog_;
+    folders_ = {QString("/music/waves"), QString("/more/roms")};
+    d.Button3->click();
+    d.btnAdd->click();
+    d.CheckBox9->setChecked(true);
+    d.Edit2->setText("%TNUM - %SDSC");
+    d.ComboBox1->setCurrentText("48000");
+    d.TrackBar1->setValue(35);
+    d.CheckBox1->setChecked(false);
+    d.CheckBox6->setChecked(true);
+    d.CheckBox3->setChecked(false);
+    d.CheckBox2->setChecked(false);
+    d.CheckBox5->setChecked(true);
+    d.CheckBox12->setChecked(true);
+    d.CheckBox4->setChecked(true);
+    d.EditDateTime1->setTime(QTime(0, 2, 5));
+    d.CheckBox7->setChecked(false);
+    d.EditDateTime2->setTime(QTime(0, 0, 15));
+    d.RadioGroup1Once->setChecked(true);
+    d.CheckBox8->setChecked(false);
+    d.CheckBox10->setChecked(false);
+    d.RadioButton1->setChecked(true);
+
+    d.btnOK->click();
+
+    const Settings& s = program_.settings;
+    EXPECT_EQ((std::vector<std::string>{"roms", "/more/roms"}), s.ROM_PATH);
+    EXPECT_EQ("/music/waves", s.WAV_PATH);
+    EXPECT_EQ("%TNUM - %SDSC", s.WAV_FILENAME_FORMAT);
+    EXPECT_TRUE(s.USER_WAV_FILENAME);
+    EXPECT_EQ(48000, s.SAMPLE_RATE);
+    EXPECT_EQ(35, s.STEREO_MIX);
+    EXPECT_FALSE(s.NORMALIZE);
+    EXPECT_TRUE(s.RESET_NORMALIZE);
+    EXPECT_FALSE(s.PEAKS);
+    EXPECT_FALSE(s.ALWAYS_LIST_MODE);
+    EXPECT_TRUE(s.HEXADECIMAL);
+    EXPECT_TRUE(s.FORCE_UPDATE);
+    EXPECT_TRUE(s.USE_DEFAULT_TIME);
+    EXPECT_EQ(125000, s.DEFAULT_PLAYTIME);
+    EXPECT_FALSE(s.FADEOUT);
+    EXPECT_EQ(15000, s.FADEOUT_LENGTH);
+    EXPECT_FALSE(s.KEEP_SCROLL);
+    EXPECT_FALSE(s.MINIMIZE_TO_SYSTRAY);
+    EXPECT_FALSE(s.ATTACH_WINDOW);
+    EXPECT_EQ(Language::JP, s.LANGUAGE);
+
+    const Log expected = {"events wait", "events resume", "option 11 35",   "SetNormalize 0",
+                          "option 8 0",  "SetListMode 1", "SetHexNumber 1", "LeaveTrayMinimized"};
+    EXPECT_EQ(expected, log_);
+    const std::vector<MessageBoxes::Shown> shown = MessageBoxes::TakeRecorded();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(QString("Option changed"), shown[0].caption);
+    EXPECT_EQ(QString("New sample rate and language setting take effect after you restart "
+                      "Wicket.  "),
+              shown[0].text);
+    EXPECT_EQ(MessageBoxes::Icon::Information, shown[0].icon);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(QDialog::Accepted, d.result());
+    EXPECT_EQ((std::vector<QString>{"/opt/wicket/ | Please select WAV file output directory.",
+                                    "/opt/wicket/ | Please choose ROM directory to add."}),
+              pickers_asked_);
+}
+
+TEST_F(OptionsDialog, FixedVolumeSwitchedOnTurnsNormalizationOffOnlyForAListThatGivesOne) {
+    for (const int32_t fixed_volume : {80, -1}) {
+        SCOPED_TRACE(fixed_volume);
+        program_.settings.USE_FIXEDVOLUME = false;
+        program_.state.ListFixedVolume = fixed_volume;
+        Show();
+        dialog_->CheckBox11->setChecked(true);
+        dialog_->btnOK->click();
+        const bool normalize_off =
+            std::find(log_.begin(), log_.end(), "SetNormalize 0") != log_.end();
+        EXPECT_EQ(fixed_volume != -1, normalize_off);
+        EXPECT_TRUE(program_.settings.USE_FIXEDVOLUME);
+        EXPECT_TRUE(program_.settings.NORMALIZE);
+    }
+}
+
+TEST_F(OptionsDialog, StereoMixAloneTakesEffectAtOnceWithoutNotice) {
+    Show();
+    Settings expected = program_.settings;
+    expected.STEREO_MIX = 40;
+    dialog_->TrackBar1->setValue(40);
+    EXPECT_EQ(QString("40%"), dialog_->Label6->text());
+    dialog_->btnOK->click();
+    EXPECT_EQ(AllSettings(expected), AllSettings(program_.settings));
+    EXPECT_NE(log_.end(), std::find(log_.begin(), log_.end(), "option 11 40"));
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+}
+
+TEST_F(OptionsDialog, EachChangeOfTheSampleRateIsNoticedOnce) {
+    for (const char* rate : {"48000", "44100", "44100"}) {
+        SCOPED_TRACE(rate);
+        const bool changes = program_.settings.SAMPLE_RATE != QString(rate).toInt();
+        Show();
+        dialog_->ComboBox1->setCurrentText(rate);
+        dialog_->btnOK->click();
+        const std::vector<MessageBoxes::Shown> shown = MessageBoxes::TakeRecorded();
+        ASSERT_EQ(changes ? 1u : 0u, shown.size());
+        if (changes) {
+            EXPECT_EQ(QString("New sample rate takes effect after you restart Wicket.  "),
+                      shown[0].text);
+        }
+    }
+}
+
+TEST_F(OptionsDialog, ClosingWithoutOkKeepsEverySettingButThePage) {
+    const std::vector<std::pair<const char*, std::function<void(TForm4&)>>> closes = {
+        {"Cancel", [](TForm4& d) { d.btnCancel->click(); }},
+        {"Escape", [](TForm4& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](TForm4& d) { d.close(); }},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        program_.settings.OPTION_TAB = 0;
+        Settings expected = program_.settings;
+        expected.OPTION_TAB = 1;
+        Show();
+        folders_ = {QString("/more/roms")};
+        dialog_->btnAdd->click();
+        dialog_->ComboBox1->setCurrentText("8000");
+        dialog_->TrackBar1->setValue(80);
+        dialog_->CheckBox1->setChecked(false);
+        dialog_->RadioButton5->setChecked(true);
+        dialog_->PageControl1->setCurrentIndex(1);
+        close(*dialog_);
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_EQ(AllSettings(expected), AllSettings(program_.settings));
+        EXPECT_TRUE(log_.empty());
+        EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+    }
+}
+
+TEST_F(OptionsDialog, DefaultsResetOnlyTheShownPageAndApplyNothing) {
+    Settings& s = program_.settings;
+    s.ROM_PATH = {"a", "b"};
+    s.WAV_PATH = "/tmp";
+    s.USER_WAV_FILENAME = true;
+    s.WAV_FILENAME_FORMAT = "%ZIP";
+    s.PEAKS = s.NORMALIZE = s.USE_FIXEDVOLUME = s.ALWAYS_LIST_MODE = s.FADEOUT = false;
+    s.MINIMIZE_TO_SYSTRAY = s.ATTACH_WINDOW = s.KEEP_SCROLL = false;
+    s.HEXADECIMAL = s.RESET_NORMALIZE = s.USE_DEFAULT_TIME = s.FORCE_UPDATE = true;
+    s.SAMPLE_RATE = 8000;
+    s.STEREO_MIX = 60;
+    s.LANGUAGE = Language::CN;
+    s.DEFAULT_PLAYTIME = 200000;
+    s.FADEOUT_LENGTH = 25000;
+    const std::string before = AllSettings(s);
+    Show();
+    TForm4& d = *dialog_;
+
+    d.PageControl1->setCurrentIndex(1);
+    d.btnDefaults->click();
+    EXPECT_TRUE(d.CheckBox3->isChecked());
+    EXPECT_FALSE(d.CheckBox5->isChecked());
+    EXPECT_TRUE(d.CheckBox1->isChecked());
+    EXPECT_FALSE(d.CheckBox6->isChecked());
+    EXPECT_TRUE(d.CheckBox11->isChecked());
+    EXPECT_TRUE(d.CheckBox2->isChecked());
+    EXPECT_FALSE(d.CheckBox4->isChecked());
+    EXPECT_FALSE(d.CheckBox7->isEnabled());
+    EXPECT_TRUE(d.CheckBox7->isChecked());
+    EXPECT_EQ(QTime(0, 0, 10), d.EditDateTime2->time());
+    EXPECT_TRUE(d.CheckBox8->isChecked());
+    EXPECT_TRUE(d.CheckBox10->isChecked());
+    EXPECT_EQ(QTime(0, 1, 30), d.EditDateTime1->time());
+    EXPECT_TRUE(d.RadioGroup1Once->isChecked());
+    // Left as they were:
+    EXPECT_EQ(QString("8000"), d.ComboBox1->currentText());
+    EXPECT_EQ(60, d.TrackBar1->value());
+    EXPECT_TRUE(d.CheckBox12->isChecked());
+    EXPECT_TRUE(d.RadioButton5->isChecked());
+    EXPECT_EQ((std::vector<QString>{"a", "b"}), Rows(d.ListBox1));
+    EXPECT_EQ(QString("/tmp"), d.Edit1->text());
+    EXPECT_EQ(QString("%ZIP"), d.Edit2->text());
+    EXPECT_TRUE(d.CheckBox9->isChecked());
+
+    d.PageControl1->setCurrentIndex(0);
+    d.CheckBox12->setChecked(false);
+    d.btnDefaults->click();
+    EXPECT_EQ((std::vector<QString>{"roms"}), Rows(d.ListBox1));
+    EXPECT_FALSE(d.btnDelete->isEnabled());
+    EXPECT_EQ(QString("waves"), d.Edit1->text());
+    EXPECT_EQ(QString("%ORDR %GDSC (%ZIP) [#%TNUM] %SDSC"), d.Edit2->text());
+    EXPECT_FALSE(d.CheckBox9->isChecked());
+    EXPECT_FALSE(d.Edit2->isEnabled());
+    EXPECT_FALSE(d.CheckBox12->isChecked());  // the other page is not touched
+
+    EXPECT_EQ(before, AllSettings(s));
+    EXPECT_TRUE(log_.empty());
+}
+
+// A window with the focus, so that leaving Edit2 is a real focus change.
+void ActivateForTyping(TForm4& dialog) {
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.PageControl1->setCurrentIndex(0);
+}
+
+TEST_F(OptionsDialog, LeavingThePatternWithoutPlaceholderPutsTheOldTextBack) {
+    program_.settings.USER_WAV_FILENAME = true;
+    program_.settings.WAV_FILENAME_FORMAT = "%ZIP-%TNUM";
+    Show();
+    TForm4& d = *dialog_;
+    ActivateForTyping(d);
+
+    d.Edit2->setFocus(Qt::TabFocusReason);
+    d.Edit2->setText("track");
+    d.btnAdd->setFocus(Qt::TabFocusReason);
+    std::vector<MessageBoxes::Shown> shown = MessageBoxes::TakeRecorded();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(QString("Syntax Error"), shown[0].caption);
+    EXPECT_EQ(QString("Invalid wave file name syntax.  "), shown[0].text);
+    EXPECT_EQ(MessageBoxes::Icon::Warning, shown[0].icon);
+    EXPECT_EQ(QString("%ZIP-%TNUM"), d.Edit2->text());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.Edit2->hasFocus());
+
+    d.Edit2->setText("%TNUM");
+    d.btnAdd->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+    EXPECT_EQ(QString("%TNUM"), d.Edit2->text());
+
+    // OK by the Enter key never leaves the field: the check runs there too.
+    d.Edit2->setFocus(Qt::TabFocusReason);
+    d.Edit2->setText("no placeholder");
+    QTest::keyClick(d.Edit2, Qt::Key_Return);
+    EXPECT_EQ(1u, MessageBoxes::TakeRecorded().size());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ("%ZIP-%TNUM", program_.settings.WAV_FILENAME_FORMAT);
+    d.close();
+}
+
+TEST_F(OptionsDialog, DirectoryRowsMoveAndTheLastOneStays) {
+    Show();
+    TForm4& d = *dialog_;
+    QListWidget& list = *d.ListBox1;
+    const QPoint row0 = list.visualItemRect(list.item(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row0);
+    EXPECT_FALSE(d.btnDelete->isEnabled());
+    d.btnDeleteClick();  // the handler itself keeps the last row too
+    EXPECT_EQ((std::vector<QString>{"roms"}), Rows(&list));
+
+    folders_ = {QString("/b"), QString("/c")};
+    d.btnAdd->click();
+    d.btnAdd->click();
+    d.btnAdd->click();  // cancelled
+    EXPECT_EQ((std::vector<QString>{"roms", "/b", "/c"}), Rows(&list));
+    EXPECT_TRUE(d.btnDelete->isEnabled());
+
+    list.setCurrentRow(0);
+    d.BitBtn1->click();  // the first row cannot go up
+    d.BitBtn3->click();
+    EXPECT_EQ((std::vector<QString>{"/b", "roms", "/c"}), Rows(&list));
+    EXPECT_EQ(1, list.currentRow());
+    list.setCurrentRow(2);
+    d.BitBtn3->click();  // the last row cannot go down
+    d.BitBtn1->click();
+    EXPECT_EQ((std::vector<QString>{"/b", "/c", "roms"}), Rows(&list));
+    EXPECT_EQ(1, list.currentRow());
+
+    d.btnDelete->click();
+    EXPECT_EQ((std::vector<QString>{"/b", "roms"}), Rows(&list));
+    d.btnDelete->click();  // nothing selected
+    EXPECT_EQ(2, list.count());
+
+    d.btnOK->click();
+    EXPECT_EQ((std::vector<std::string>{"/b", "roms"}), program_.settings.ROM_PATH);
+}
+
+TEST_F(OptionsDialog, DraggingARowMovesItOntoTheTargetAndOntoItselfChangesNothing) {
+    program_.settings.ROM_PATH = {"a", "b", "c"};
+    Show();
+    QListWidget& list = *dialog_->ListBox1;
+    QWidget* surface = list.viewport();
+    const auto centre = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
+    const Qt::CursorShape shape_before = surface->cursor().shape();
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, centre(1));
+    EXPECT_TRUE(dialog_->Dragging());
+    EXPECT_EQ(Qt::ForbiddenCursor, surface->cursor().shape());
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, centre(1));
+    EXPECT_FALSE(dialog_->Dragging());
+    EXPECT_EQ((std::vector<QString>{"a", "b", "c"}), Rows(&list));
+    EXPECT_EQ(shape_before, surface->cursor().shape());
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, centre(0));
+    QTest::mouseMove(surface, centre(2));
+    EXPECT_EQ(Qt::DragMoveCursor, surface->cursor().shape());
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ((std::vector<QString>{"b", "c", "a"}), Rows(&list));
+    EXPECT_EQ(2, list.currentRow());
+    EXPECT_TRUE(list.item(2)->isSelected());
+    EXPECT_EQ(shape_before, surface->cursor().shape());
+
+    // Released outside the rows: the drag ends, nothing moves.
+    QTest::mousePress(surface, Qt::LeftButton, {}, centre(0));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(5, surface->height() - 2));
+    EXPECT_FALSE(dialog_->Dragging());
+    EXPECT_EQ((std::vector<QString>{"b", "c", "a"}), Rows(&list));
+}
+
+TEST_F(OptionsDialog, FolderNamesShowInTheListLanguageAndGoBackUnchanged) {
+    const std::string shift_jis = "roms/\x83\x51\x81\x5B\x83\x80";  // "ゲーム" in CP932
+    const std::string utf8 = "/music/\xE9\x9F\xB3";                 // "音" in UTF-8
+    program_.settings.LANGUAGE = Language::JP;
+    program_.settings.ROM_PATH = {shift_jis, utf8};
+    program_.settings.WAV_PATH = shift_jis;
+    Show();
+    EXPECT_EQ(
+        (std::vector<QString>{QString::fromUtf8("roms/ゲーム"), QString::fromUtf8("/music/音")}),
+        Rows(dialog_->ListBox1));
+    EXPECT_EQ(QString::fromUtf8("roms/ゲーム"), dialog_->Edit1->text());
+    dialog_->btnOK->click();
+    EXPECT_EQ((std::vector<std::string>{shift_jis, utf8}), program_.settings.ROM_PATH);
+    EXPECT_EQ(shift_jis, program_.settings.WAV_PATH);
+}
+
+TEST_F(OptionsDialog, APlayTimeTheEditorCannotShowSurvivesOk) {
+    for (const int32_t play_time_ms : {7200000, 500}) {
+        SCOPED_TRACE(play_time_ms);
+        program_.settings.DEFAULT_PLAYTIME = play_time_ms;
+        Show();
+        dialog_->btnOK->click();
+        EXPECT_EQ(play_time_ms, program_.settings.DEFAULT_PLAYTIME);
+    }
+    program_.settings.DEFAULT_PLAYTIME = 90500;  // shown as 1:30, read back as such
+    Show();
+    dialog_->btnOK->click();
+    EXPECT_EQ(90000, program_.settings.DEFAULT_PLAYTIME);
+}
+
+TEST_F(OptionsDialog, OpensOnTheRememberedPageAndFollowsTheSwitches) {
+    program_.settings.OPTION_TAB = 1;
+    program_.settings.USE_DEFAULT_TIME = false;
+    TForm4 dialog(program_, nullptr);
+    dialog.show();
+    EXPECT_EQ(1, dialog.PageControl1->currentIndex());
+    EXPECT_FALSE(dialog.CheckBox7->isEnabled());
+    EXPECT_FALSE(dialog.EditDateTime2->isEnabled());
+    EXPECT_FALSE(dialog.Edit2->isEnabled());
+    dialog.CheckBox4->click();
+    dialog.CheckBox9->click();
+    EXPECT_TRUE(dialog.CheckBox7->isEnabled());
+    EXPECT_TRUE(dialog.EditDateTime2->isEnabled());
+    EXPECT_TRUE(dialog.Edit2->isEnabled());
+    dialog.close();
+
+    program_.settings.OPTION_TAB = 7;
+    TForm4 out_of_range(program_, nullptr);
+    EXPECT_EQ(0, out_of_range.PageControl1->currentIndex());
+}
+
+TEST_F(OptionsDialog, EveryControlAndEveryDirectoryRowHasANameForScreenReaders) {
+    program_.settings.ROM_PATH = {"roms", "/data/more roms"};
+    Show();
+    for (QWidget* control : dialog_->findChildren<QWidget*>()) {
+        const bool interactive =
+            qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+            qobject_cast<QAbstractItemView*>(control) || qobject_cast<QComboBox*>(control) ||
+            qobject_cast<QSlider*>(control) || qobject_cast<QAbstractSpinBox*>(control);
+        // Qt's own parts (a spin box's line edit, a tab bar's scroll buttons) are not ours.
+        if (!interactive || control->objectName().isEmpty() ||
+            control->objectName().startsWith("qt_"))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(nullptr, accessible) << control->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+            << control->objectName().toStdString();
+    }
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog_->ListBox1);
+    std::vector<QString> names;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->role() == QAccessible::ListItem)
+            names.push_back(list->child(i)->text(QAccessible::Name));
+    EXPECT_EQ((std::vector<QString>{"roms", "/data/more roms"}), names);
+    dialog_->close();
+}
+
+}  // namespace
