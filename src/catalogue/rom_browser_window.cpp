@@ -182,7 +182,7 @@ void TForm3::CreateControls() {
     }
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (ScanRunning) return;
+        if (scan_running_) return;
         PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
     });
 }
@@ -315,8 +315,17 @@ void TForm3::FormCreate() {
     // 6.
     const QScreen* monitor = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize monitor_size = monitor ? monitor->geometry().size() : QSize();
-    const ScreenRect bounds = InitialBrowserBounds(settings_, monitor_size.width(),
-                                                   monitor_size.height(), width(), height());
+    ScreenRect bounds = InitialBrowserBounds(settings_, monitor_size.width(), monitor_size.height(),
+                                             width(), height());
+    // Values from an edited file: a window larger than the whole desktop could
+    // not be shown, and edges past the widget limits would overflow.
+    const QSize desktop = monitor ? monitor->virtualGeometry().size() : QSize();
+    if (!desktop.isEmpty()) {
+        bounds.w = std::min(bounds.w, std::max(desktop.width(), kDesignWidth));
+        bounds.h = std::min(bounds.h, std::max(desktop.height(), kDesignHeight));
+    }
+    bounds.x = std::clamp(bounds.x, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    bounds.y = std::clamp(bounds.y, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     move(bounds.x, bounds.y);
     resize(bounds.w, bounds.h);
     // 7, 8.
@@ -447,6 +456,14 @@ void TForm3::Update_list_box2() {
 
 void TForm3::RepaintRow(int32_t row) { model_->RowChanged(row); }
 
+void TForm3::SetScanRunning(bool running) {
+    scan_running_ = running;
+    btnRescan->setEnabled(!running);
+    btnOptions->setEnabled(!running);
+    btnAudit->setEnabled(!running && model_->rowCount() > 0);
+    if (running) btnOK->setEnabled(false);
+}
+
 void TForm3::SelectRow(int32_t row) {
     const QModelIndex index = model_->index(row, 0);
     ListView1->selectionModel()->setCurrentIndex(
@@ -539,7 +556,7 @@ void TForm3::ListView1SelectItem(int32_t row) {
     if (!game) return;
     popRomInfo->setText(QStringLiteral("&Audit ") + MenuText(game->Zip, settings_.LANGUAGE) +
                         QStringLiteral("..."));
-    if (ScanRunning) return;
+    if (scan_running_) return;
     btnOK->setEnabled(game->Status == RomStatus::OK);
     popRomInfo->setEnabled(true);
     btnAudit->setEnabled(true);
@@ -547,7 +564,7 @@ void TForm3::ListView1SelectItem(int32_t row) {
 }
 
 void TForm3::ListView1DblClick() {
-    if (ScanRunning) return;
+    if (scan_running_) return;
     const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
     if (selected.isEmpty()) return;
     const TROMList* game = model_->GameAt(selected.first().row());
@@ -596,7 +613,7 @@ void TForm3::btnOKClick() {
 
 void TForm3::btnCancelClick() {
     program_.state.GameIndex = -1;
-    if (ScanRunning) {
+    if (scan_running_) {
         StopRescan();
         return;
     }
@@ -604,7 +621,7 @@ void TForm3::btnCancelClick() {
 }
 
 void TForm3::btnOptionsClick() {
-    if (ScanRunning) return;
+    if (scan_running_) return;
     if (OpenOptions) {
         OpenOptions();
         return;

@@ -48,9 +48,13 @@ public:
     // The Zip of the row last selected; empty when the list has no rows.
     const std::string& SelectedZip() const { return selected_zip_; }
 
-    // Set while a rescan runs: nothing can be chosen, audited or opened, and
-    // "Cancel" stops the rescan instead of closing.
-    bool ScanRunning = false;
+    // The rescan state: while it runs, "&Rescan", "&Options...", "&Audit..."
+    // and "OK" are disabled, the list has no context menu, a selection enables
+    // nothing, a double-click chooses nothing and "Cancel" stops the rescan
+    // instead of closing. Leaving it enables "&Rescan" and "&Options...", and
+    // "&Audit..." when the list has rows; the rescan then calls Update_list_box2.
+    void SetScanRunning(bool running);
+    bool ScanRunning() const { return scan_running_; }
 
     // Opens the options dialog modally. By default the program's "Options"
     // dialog (the owner's TForm4), when there is one.
@@ -110,6 +114,7 @@ private:
     GameCatalogue& catalogue_;
     RomSortKeys sort_keys_;
     std::string selected_zip_;
+    bool scan_running_ = false;
     int filter_box_index_ = 0;  // the filter box's index at its focus or its last handled change
 
     // Controls

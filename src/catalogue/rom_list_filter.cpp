@@ -1,6 +1,8 @@
 #include "catalogue/rom_list_filter.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include <QCollator>
 #include <QSet>
@@ -55,8 +57,10 @@ std::vector<std::string> ManufacturerItems(const GameCatalogue& catalogue, Langu
         QString text;
     };
     std::vector<Item> items;
+    std::unordered_set<std::string_view> seen_bytes;
     QSet<QString> seen;  // case-folded
     for (const TROMList& game : catalogue.games) {
+        if (!seen_bytes.insert(game.Maker).second) continue;
         QString text = DecodeText(game.Maker, language);
         const QString folded = text.toCaseFolded();
         if (seen.contains(folded)) continue;

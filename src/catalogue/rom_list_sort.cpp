@@ -38,14 +38,18 @@ const std::string& TextKey(const TROMList& game, int32_t column) {
     }
 }
 
-// Dense ranks of `order` (game indexes sorted by a key) under `equal`.
-template <typename Equal>
-std::vector<uint32_t> DenseRanks(const std::vector<int32_t>& order, Equal equal) {
-    std::vector<uint32_t> rank(order.size());
+// Every game's dense rank under `less` over game indexes: games that neither
+// precedes share one rank.
+template <typename Less>
+std::vector<uint32_t> RankGames(size_t game_count, Less less) {
+    std::vector<uint32_t> order(game_count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), less);
+    std::vector<uint32_t> rank(game_count);
     uint32_t current = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && !equal(order[i - 1], order[i])) ++current;
-        rank[static_cast<size_t>(order[i])] = current;
+        if (i > 0 && less(order[i - 1], order[i])) ++current;
+        rank[order[i]] = current;
     }
     return rank;
 }
@@ -94,7 +98,6 @@ RomSortKeys BuildRomSortKeys(const GameCatalogue& catalogue, Language language,
                              const QLocale& locale) {
     RomSortKeys keys;
     const auto& games = catalogue.games;
-    std::vector<int32_t> order(games.size());
 
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseSensitive);
@@ -103,23 +106,19 @@ RomSortKeys BuildRomSortKeys(const GameCatalogue& catalogue, Language language,
     for (const TROMList& game : games) {
         title_keys.push_back(collator.sortKey(DecodeText(game.SortDesc, language)));
     }
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
-        return title_keys[static_cast<size_t>(x)].compare(title_keys[static_cast<size_t>(y)]) < 0;
-    });
-    keys.rank[0] = DenseRanks(order, [&](int32_t x, int32_t y) {
-        return title_keys[static_cast<size_t>(x)].compare(title_keys[static_cast<size_t>(y)]) == 0;
+    keys.rank[0] = RankGames(games.size(), [&](uint32_t x, uint32_t y) {
+        return title_keys[x].compare(title_keys[y]) < 0;
     });
 
+    // Folded once, the texts compare as plain bytes (memcmp is unsigned).
+    std::vector<std::string> folded(games.size());
     for (int32_t column = 1; column < kTextKeyCount; ++column) {
-        auto text = [&](int32_t game) -> const std::string& {
-            return TextKey(games[static_cast<size_t>(game)], column);
-        };
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(),
-                  [&](int32_t x, int32_t y) { return CompareFoldedBytes(text(x), text(y)) < 0; });
-        keys.rank[static_cast<size_t>(column)] = DenseRanks(
-            order, [&](int32_t x, int32_t y) { return CompareFoldedBytes(text(x), text(y)) == 0; });
+        for (size_t game = 0; game < games.size(); ++game) {
+            folded[game] = TextKey(games[game], column);
+            for (char& c : folded[game]) c = static_cast<char>(FoldByte(c));
+        }
+        keys.rank[static_cast<size_t>(column)] =
+            RankGames(games.size(), [&](uint32_t x, uint32_t y) { return folded[x] < folded[y]; });
     }
     return keys;
 }

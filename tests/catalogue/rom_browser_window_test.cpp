@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +167,43 @@ TEST_F(RomBrowserWindow, OkChoosesTheFocusRowCancelAndEscapeChooseNothing) {
     QTest::keyClick(List(*form), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(-1, program_.state.GameIndex);
+}
+
+TEST_F(RomBrowserWindow, DuringARescanNothingCanBeChosenAndCancelStaysOpen) {
+    auto form = CreateShown();
+    auto* ok = Find<QPushButton>(*form, "btnOK");
+    auto* rescan = Find<QPushButton>(*form, "btnRescan");
+    ClickRow(*form, 1);  // Chase H.Q., OK
+    ASSERT_TRUE(ok->isEnabled());
+
+    form->SetScanRunning(true);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(rescan->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(*form, "btnOptions")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(*form, "btnAudit")->isEnabled());
+    ClickRow(*form, 3);  // Galaga 88, OK: the selection enables nothing
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ("tz", form->SelectedZip());
+    DoubleClickRow(*form, 3);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(77, program_.state.GameIndex);
+    QTest::mouseClick(Find<QPushButton>(*form, "btnCancel"), Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(-1, program_.state.GameIndex);
+
+    form->SetScanRunning(false);
+    form->Update_list_box2();
+    EXPECT_TRUE(rescan->isEnabled());
+    EXPECT_TRUE(ok->isEnabled()) << "the focus row, Galaga 88, is available";
+}
+
+TEST_F(RomBrowserWindow, ASavedSizeLargerThanTheDesktopIsCutToIt) {
+    program_.settings.LOAD_W = 99999999;
+    program_.settings.LOAD_H = 88888888;
+    auto form = Create();
+    const QSize desktop = form->screen()->virtualGeometry().size();
+    EXPECT_LE(form->width(), std::max(desktop.width(), 775));
+    EXPECT_LE(form->height(), std::max(desktop.height(), 549));
 }
 
 TEST_F(RomBrowserWindow, SelectsTheSavedGameAtCreation) {
