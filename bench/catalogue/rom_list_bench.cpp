@@ -1,0 +1,186 @@
+// Run: QT_QPA_PLATFORM=offscreen build/bench/catalogue/rom_list_bench
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <map>
+#include <numeric>
+#include <random>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "app/program.h"
+#include "catalogue/rom_browser_window.h"
+#include "catalogue/rom_list_filter.h"
+#include "catalogue/rom_list_sort.h"
+#include "catalogue/title_search.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+// A catalogue shaped like a real one: titles from a few hundred words with
+// many shared beginnings, a few dozen makers in two letter cases, the fixed
+// system names, years over three decades, a third of the sets available.
+GameCatalogue SyntheticCatalogue(int32_t count) {
+    static const std::array<const char*, 24> words{
+        "Super", "Street", "Fighter", "Galaxy", "Dragon", "Ninja",  "Racing",  "Force",
+        "Space", "Battle", "Star",    "Metal",  "Final",  "Quiz",   "Mahjong", "Knight",
+        "Turbo", "Power",  "Thunder", "Blade",  "Cyber",  "Legend", "World",   "Zero"};
+    static const std::array<const char*, 12> makers{"Namco",  "Capcom",  "Sega",      "Taito",
+                                                    "Konami", "Irem",    "Data East", "Atari",
+                                                    "SNK",    "Toaplan", "Jaleco",    "Midway"};
+    const std::vector<std::string>& systems = SystemItems();
+    std::mt19937 random(65536);
+    GameCatalogue catalogue;
+    catalogue.games.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        TROMList game;
+        game.Zip = "set" + std::to_string((i * 7919) % count);
+        game.Desc = std::string(words[random() % words.size()]) + " " +
+                    words[random() % words.size()] + " " + std::to_string(random() % 100);
+        game.SortDesc = game.Desc;
+        game.Year = std::to_string(1975 + random() % 31);
+        game.Maker = makers[random() % makers.size()];
+        if (random() % 5 == 0) game.Maker[0] = static_cast<char>(std::tolower(game.Maker[0]));
+        game.System = systems[1 + random() % (systems.size() - 1)];
+        game.Status = static_cast<RomStatus>(random() % 3);
+        game.HasList = random() % 4 == 0;
+        game.Index = i;
+        if (game.Status == RomStatus::OK) ++catalogue.AvailableCount;
+        catalogue.games.push_back(std::move(game));
+    }
+    return catalogue;
+}
+
+const GameCatalogue& CatalogueOf(int32_t count) {
+    static std::map<int32_t, GameCatalogue> catalogues;
+    auto found = catalogues.find(count);
+    if (found == catalogues.end()) {
+        found = catalogues.emplace(count, SyntheticCatalogue(count)).first;
+    }
+    return found->second;
+}
+
+void BM_BuildSortKeys(benchmark::State& state) {
+    const GameCatalogue& catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildRomSortKeys(catalogue, Language::EN));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildSortKeys)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// The same with a full locale collation (the bench usually runs under the C
+// locale, whose collation is plain code point order).
+void BM_BuildSortKeysEnglishCollation(benchmark::State& state) {
+    const GameCatalogue& catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildRomSortKeys(catalogue, Language::EN, english));
+    }
+}
+BENCHMARK(BM_BuildSortKeysEnglishCollation)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// Filter and sort as UpdateListView does, with keys already built.
+void FilterAndSort(benchmark::State& state, RomListFilter filter, SortHistory history) {
+    const GameCatalogue& catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    const RomSortKeys keys = BuildRomSortKeys(catalogue, Language::EN);
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::vector<int32_t> games = FilterGames(catalogue, filter);
+        SortGames(games, catalogue, keys, history);
+        rows = games.size();
+        benchmark::DoNotOptimize(games.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_FilterSortAllByTitle(benchmark::State& state) {
+    FilterAndSort(state, RomListFilter{}, {1, 2, 3, 4, 5, 6});
+}
+BENCHMARK(BM_FilterSortAllByTitle)
+    ->RangeMultiplier(4)
+    ->Range(2048, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+void BM_FilterSortAllByListDescYearDesc(benchmark::State& state) {
+    FilterAndSort(state, RomListFilter{}, {-6, -2, 4, 1, 3, 5});
+}
+BENCHMARK(BM_FilterSortAllByListDescYearDesc)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+void BM_FilterSortNamcoAvailable(benchmark::State& state) {
+    FilterAndSort(state, RomListFilter{"--", "Namco", 1}, {1, 2, 3, 4, 5, 6});
+}
+BENCHMARK(BM_FilterSortNamcoAvailable)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// The window's whole UpdateListView: filter, sort, model reset, selection
+// restore (one pass over every row's Zip) and the count.
+void BM_WindowUpdateListView(benchmark::State& state) {
+    Program program;
+    program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    program.settings.SELECT = program.catalogue.games.back().Zip;
+    TForm3 form(program, nullptr);
+    for (auto _ : state) {
+        form.UpdateListView();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WindowUpdateListView)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A header click at 65,536 games while the window is shown: history, sort,
+// model reset, selection and a paint of the visible rows.
+void BM_WindowColumnClickShown(benchmark::State& state) {
+    Program program;
+    program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    TForm3 form(program, nullptr);
+    form.show();
+    QApplication::processEvents();
+    auto* list = form.findChild<QTableView*>("ListView1");
+    int column = 0;
+    for (auto _ : state) {
+        column = (column + 1) % 6;
+        emit list->horizontalHeader()->sectionClicked(column);
+        list->viewport()->repaint();
+    }
+    form.hide();
+}
+BENCHMARK(BM_WindowColumnClickShown)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// Creating the window: sort keys, manufacturer box, first list and selection.
+void BM_WindowCreate(benchmark::State& state) {
+    Program program;
+    program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        TForm3 form(program, nullptr);
+        benchmark::DoNotOptimize(&form);
+    }
+}
+BENCHMARK(BM_WindowCreate)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// Type-ahead that finds nothing reads every title once.
+void BM_TypeAheadMiss(benchmark::State& state) {
+    const GameCatalogue& catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    const auto title = [&catalogue](int32_t row) {
+        return DecodeText(catalogue.games[static_cast<size_t>(row)].Desc, Language::EN);
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            FindTitleRow(catalogue.GameCount(), title, QStringLiteral("xyz"), 0, true));
+    }
+}
+BENCHMARK(BM_TypeAheadMiss)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

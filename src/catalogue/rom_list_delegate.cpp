@@ -1,0 +1,119 @@
+#include "catalogue/rom_list_delegate.h"
+
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+#include "catalogue/rom_columns.h"
+#include "catalogue/rom_list_model.h"
+#include "catalogue/rom_status_icons.h"
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kIconLeft = 2;
+constexpr int kTitleIndent = 2;
+constexpr int kCellMargin = 6;
+
+QColor StatusTextColour(int status, const QPalette& palette) {
+    if (status == static_cast<int>(RomStatus::Missing)) return QColor(128, 128, 128);
+    if (status == static_cast<int>(RomStatus::Problem)) return QColor(255, 0, 0);
+    return palette.color(QPalette::Active, QPalette::Text);
+}
+
+// Stands for the colour of inactive window borders: a light grey that still
+// tells the focus row from the list's background.
+QColor InactiveBorderColour(const QPalette& palette) {
+    return palette.color(QPalette::Inactive, QPalette::Window).darker(112);
+}
+
+void DrawCellText(QPainter* painter, const QRect& area, const QString& text, Qt::Alignment align) {
+    if (area.width() <= 0) return;
+    const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+    painter->drawText(area, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+}
+
+void DrawTick(QPainter* painter, const QPoint& origin, const QColor& colour) {
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(colour, 1));
+    painter->drawLine(origin + QPoint(3, 6), origin + QPoint(3, 7));
+    painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    const QPoint points[] = {origin + QPoint(3, 7), origin + QPoint(6, 10), origin + QPoint(12, 4)};
+    painter->drawPolyline(points, 3);
+}
+
+}  // namespace
+
+int RomListRowHeight(const QFont& font) {
+    return std::max(kIconSize + 1, QFontMetrics(font).height() + 3);
+}
+
+void RomListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+    const bool focus_mark = current.isValid() && current.row() == index.row();
+    const bool list_focused = view && view->hasFocus();
+    const QPalette& palette = option.palette;
+
+    const int status = index.data(RomListModel::StatusRole).toInt();
+    QColor text_colour = StatusTextColour(status, palette);
+    const QColor list_background = palette.color(QPalette::Active, QPalette::Base);
+    QColor background = list_background;
+    if (focus_mark) {
+        if (list_focused) {
+            background = palette.color(QPalette::Active, QPalette::Highlight);
+            text_colour = palette.color(QPalette::Active, QPalette::HighlightedText);
+        } else {
+            background = InactiveBorderColour(palette);
+        }
+    }
+
+    painter->save();
+    painter->setFont(option.font);
+    const QRect cell = option.rect;
+    const auto column = static_cast<RomColumn>(index.column());
+    if (column == RomColumn::Title) {
+        painter->fillRect(cell, list_background);
+        const QRect icon(cell.left() + kIconLeft, cell.top() + (cell.height() - kIconSize) / 2,
+                         kIconSize, kIconSize);
+        QRect label = cell;
+        label.setLeft(icon.right() + 1 + kIconLeft);
+        painter->fillRect(label, background);
+        painter->setClipRect(cell);
+        painter->drawPixmap(icon.topLeft(), RomStatusIcon(static_cast<RomStatus>(status)));
+        if (focus_mark) {
+            painter->setOpacity(0.5);
+            painter->fillRect(icon, palette.color(QPalette::Active, QPalette::Highlight));
+            painter->setOpacity(1.0);
+        }
+        painter->setPen(text_colour);
+        DrawCellText(painter, label.adjusted(kTitleIndent, 0, 0, 0), index.data().toString(),
+                     Qt::AlignLeft);
+    } else {
+        painter->fillRect(cell, background);
+        painter->setClipRect(cell);
+        if (column == RomColumn::List) {
+            if (index.data(RomListModel::HasListRole).toBool()) {
+                DrawTick(painter, cell.topLeft(), text_colour);
+            }
+        } else {
+            const QVariant align = index.data(Qt::TextAlignmentRole);
+            const Qt::Alignment horizontal =
+                align.isValid() ? (Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask)
+                                : Qt::Alignment(Qt::AlignLeft);
+            painter->setPen(text_colour);
+            DrawCellText(painter, cell.adjusted(kCellMargin, 0, -kCellMargin, 0),
+                         index.data().toString(), horizontal);
+        }
+    }
+    painter->restore();
+}
+
+QSize RomListDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(RomListRowHeight(option.font));
+    return size;
+}

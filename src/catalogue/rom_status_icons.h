@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QPixmap>
+
+#include "catalogue/rom_list.h"
+
+// The 16 x 16 status icons on white: a grey ROM chip, with a red cross when
+// the set is missing and with a yellow exclamation mark when it has a problem.
+// Drawn once, on first use (UI thread only).
+const QPixmap& RomStatusIcon(RomStatus status);

@@ -1,0 +1,475 @@
+#include "catalogue/rom_browser_window.h"
+
+#include <memory>
+
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/rom_list_header.h"
+#include "catalogue/rom_list_model.h"
+#include "rom_list_test_games.h"
+
+namespace {
+
+// Sorted by title the rows are: Assault (ns2, missing), Chase H.Q. (tz, OK),
+// Final Fight (cps, problem), Galaga 88 (ns1, OK), Street Fighter II (sf2, OK),
+// Tekken (ns12, missing).
+class RomBrowserWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameCatalogue& catalogue = program_.catalogue;
+        AddGame(catalogue, "ns1", "Galaga 88", "1987", "Namco", "Namco System 1", RomStatus::OK);
+        AddGame(catalogue, "ns12", "Tekken", "1994", "Namco", "Namco System 12",
+                RomStatus::Missing);
+        AddGame(catalogue, "cps", "Final Fight", "1989", "Capcom", "CPS-1", RomStatus::Problem);
+        AddGame(catalogue, "tz", "Chase H.Q.", "1988", "Taito", "Taito Z System", RomStatus::OK,
+                true);
+        AddGame(catalogue, "ns2", "Assault", "1988", "Namco", "Namco System 2", RomStatus::Missing);
+        AddGame(catalogue, "sf2", "Street Fighter II", "1991", "Capcom", "CPS-1", RomStatus::OK);
+        program_.state.GameIndex = 77;
+    }
+
+    std::unique_ptr<TForm3> Create() { return std::make_unique<TForm3>(program_, nullptr); }
+
+    // Shown without blocking, so that the test can click.
+    std::unique_ptr<TForm3> CreateShown() {
+        auto form = Create();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
+    }
+
+    template <typename T>
+    static T* Find(QWidget& form, const char* name) {
+        T* child = form.findChild<T*>(name);
+        EXPECT_NE(nullptr, child) << name;
+        return child;
+    }
+
+    static QTableView* List(QWidget& form) { return Find<QTableView>(form, "ListView1"); }
+
+    std::string ZipAt(QWidget& form, int row) {
+        const QVariant game = List(form)->model()->index(row, 0).data(RomListModel::GameIndexRole);
+        if (!game.isValid()) return "(no row)";
+        return program_.catalogue.games[static_cast<size_t>(game.toInt())].Zip;
+    }
+
+    std::string CurrentZip(QWidget& form) {
+        const QModelIndex current = List(form)->currentIndex();
+        return current.isValid() ? ZipAt(form, current.row()) : "(none)";
+    }
+
+    std::vector<std::string> Rows(QWidget& form) {
+        std::vector<std::string> zips;
+        for (int row = 0; row < List(form)->model()->rowCount(); ++row) {
+            zips.push_back(ZipAt(form, row));
+        }
+        return zips;
+    }
+
+    static QPoint RowCentre(QWidget& form, int row) {
+        QTableView* list = List(form);
+        const QModelIndex index = list->model()->index(row, 1);
+        list->scrollTo(index);
+        return list->visualRect(index).center();
+    }
+
+    static void ClickRow(QWidget& form, int row) {
+        QTest::mouseClick(List(form)->viewport(), Qt::LeftButton, {}, RowCentre(form, row));
+    }
+
+    // The first click of a double-click presses the row as a real one does.
+    static void DoubleClickRow(QWidget& form, int row) {
+        const QPoint centre = RowCentre(form, row);
+        QTest::mouseClick(List(form)->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(List(form)->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    // What a user's choice in a filter box does: the box gets the focus, then
+    // an item is chosen.
+    static void Choose(QComboBox* box, const QString& text) {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(box, &focus);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    static QString Displayed(QWidget& form) { return Find<QLabel>(form, "lblDisplayed")->text(); }
+
+    Program program_;
+};
+
+TEST_F(RomBrowserWindow, OkAndDoubleClickFollowTheStatusOfTheSelectedRow) {
+    auto form = CreateShown();
+    auto* ok = Find<QPushButton>(*form, "btnOK");
+    auto* audit_rom = form->findChild<QAction*>("popRomInfo");
+    ASSERT_NE(nullptr, audit_rom);
+
+    // The first row is selected at creation; its set is missing.
+    EXPECT_EQ("ns2", CurrentZip(*form));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ("ns2", form->SelectedZip());
+
+    ClickRow(*form, 1);
+    EXPECT_EQ("tz", CurrentZip(*form));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ("tz", form->SelectedZip());
+    EXPECT_EQ(QString("&Audit tz..."), audit_rom->text());
+    EXPECT_TRUE(audit_rom->isEnabled());
+
+    ClickRow(*form, 2);  // a set with a problem
+    EXPECT_FALSE(ok->isEnabled());
+    DoubleClickRow(*form, 2);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(77, program_.state.GameIndex);
+
+    DoubleClickRow(*form, 0);  // a missing set
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(77, program_.state.GameIndex);
+
+    DoubleClickRow(*form, 3);  // Galaga 88, OK
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QDialog::Accepted, form->result());
+    EXPECT_EQ(0, program_.state.GameIndex);
+}
+
+TEST_F(RomBrowserWindow, OkChoosesTheFocusRowCancelAndEscapeChooseNothing) {
+    auto form = CreateShown();
+    ClickRow(*form, 4);
+    QTest::mouseClick(Find<QPushButton>(*form, "btnOK"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QDialog::Accepted, form->result());
+    EXPECT_EQ(5, program_.state.GameIndex);
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ("sf2", CurrentZip(*form)) << "the selection stays between showings";
+    QTest::mouseClick(Find<QPushButton>(*form, "btnCancel"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QDialog::Rejected, form->result());
+    EXPECT_EQ(-1, program_.state.GameIndex);
+
+    program_.state.GameIndex = 77;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::keyClick(List(*form), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(-1, program_.state.GameIndex);
+}
+
+TEST_F(RomBrowserWindow, DuringARescanNothingCanBeChosenAndCancelStaysOpen) {
+    auto form = CreateShown();
+    auto* ok = Find<QPushButton>(*form, "btnOK");
+    auto* rescan = Find<QPushButton>(*form, "btnRescan");
+    ClickRow(*form, 1);  // Chase H.Q., OK
+    ASSERT_TRUE(ok->isEnabled());
+
+    form->SetScanRunning(true);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(rescan->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(*form, "btnOptions")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(*form, "btnAudit")->isEnabled());
+    ClickRow(*form, 3);  // Galaga 88, OK: the selection enables nothing
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ("tz", form->SelectedZip());
+    DoubleClickRow(*form, 3);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(77, program_.state.GameIndex);
+    QTest::mouseClick(Find<QPushButton>(*form, "btnCancel"), Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(-1, program_.state.GameIndex);
+
+    form->SetScanRunning(false);
+    form->Update_list_box2();
+    EXPECT_TRUE(rescan->isEnabled());
+    EXPECT_TRUE(ok->isEnabled()) << "the focus row, Galaga 88, is available";
+}
+
+TEST_F(RomBrowserWindow, ASavedSizeLargerThanTheDesktopIsCutToIt) {
+    program_.settings.LOAD_W = 99999999;
+    program_.settings.LOAD_H = 88888888;
+    auto form = Create();
+    const QSize desktop = form->screen()->virtualGeometry().size();
+    EXPECT_LE(form->width(), std::max(desktop.width(), 775));
+    EXPECT_LE(form->height(), std::max(desktop.height(), 549));
+}
+
+TEST_F(RomBrowserWindow, SelectsTheSavedGameAtCreation) {
+    struct Case {
+        const char* select;
+        const char* current;
+    };
+    for (const Case& c :
+         {Case{"sf2", "sf2"}, Case{"ns1", "ns1"}, Case{"gone", "ns2"}, Case{"", "ns2"}}) {
+        SCOPED_TRACE(c.select);
+        program_.settings.SELECT = c.select;
+        auto form = Create();
+        EXPECT_EQ(c.current, CurrentZip(*form));
+        EXPECT_EQ(c.current, form->SelectedZip());
+        SettingsWindowValues values{};
+        form->StoreWindowSettings(values);
+        EXPECT_EQ(c.current, values.select);
+    }
+}
+
+TEST_F(RomBrowserWindow, FilterBoxesKeepTheSelectedGameWhileItIsListed) {
+    program_.settings.SELECT = "ns12";
+    auto form = CreateShown();
+    auto* makers = Find<QComboBox>(*form, "ComboBox1");
+    auto* systems = Find<QComboBox>(*form, "ComboBox2");
+    auto* condition = Find<QComboBox>(*form, "ComboBox3");
+    auto* ok = Find<QPushButton>(*form, "btnOK");
+    auto* audit = Find<QPushButton>(*form, "btnAudit");
+    auto* audit_rom = form->findChild<QAction*>("popRomInfo");
+    EXPECT_EQ("ns12", CurrentZip(*form));
+
+    Choose(systems, "Namco System 1");  // keeps "Namco System 12" too
+    EXPECT_EQ("Namco System 1", program_.settings.QUERY2);
+    EXPECT_EQ((std::vector<std::string>{"ns1", "ns12"}), Rows(*form));
+    EXPECT_EQ("ns12", CurrentZip(*form));
+    EXPECT_EQ(QString("2"), Displayed(*form));
+
+    Choose(systems, "CPS-1");  // Tekken goes: the first row is selected
+    EXPECT_EQ((std::vector<std::string>{"cps", "sf2"}), Rows(*form));
+    EXPECT_EQ("cps", CurrentZip(*form));
+    EXPECT_EQ("cps", form->SelectedZip());
+
+    Choose(condition, "Available Sets Only");
+    EXPECT_EQ(1, program_.settings.ROM_CONDITION);
+    EXPECT_EQ((std::vector<std::string>{"sf2"}), Rows(*form));
+    EXPECT_TRUE(ok->isEnabled());
+
+    Choose(makers, "Taito");  // nothing left
+    EXPECT_EQ("Taito", program_.settings.QUERY1);
+    EXPECT_EQ(0, List(*form)->model()->rowCount());
+    EXPECT_EQ(QString("0"), Displayed(*form));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(audit->isEnabled());
+    EXPECT_FALSE(audit_rom->isEnabled());
+    EXPECT_EQ(QString("&Audit ..."), audit_rom->text());
+    EXPECT_EQ("", form->SelectedZip());
+
+    QAction* reset = form->findChild<QAction*>("ResetSearchCondition1");
+    ASSERT_NE(nullptr, reset);
+    reset->trigger();
+    EXPECT_EQ("--", program_.settings.QUERY1);
+    EXPECT_EQ("--", program_.settings.QUERY2);
+    EXPECT_EQ(0, makers->currentIndex());
+    EXPECT_EQ(0, systems->currentIndex());
+    EXPECT_EQ((std::vector<std::string>{"tz", "ns1", "sf2"}), Rows(*form)) << "condition stays";
+    EXPECT_EQ("tz", form->SelectedZip());
+}
+
+TEST_F(RomBrowserWindow, FilterSettingsAreAppliedAtCreation) {
+    struct Case {
+        const char* name;
+        const char* query1;
+        const char* query2;
+        int32_t rom_condition;
+        const char* query1_after;
+        const char* maker_text;
+        int system_index;
+        int condition_index;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a known maker is selected", "Capcom", "--", 0, "Capcom", "Capcom", 0, 0, {"cps", "sf2"}},
+        {"an unknown maker falls back to --",
+         "Konami",
+         "--",
+         0,
+         "--",
+         "--",
+         0,
+         0,
+         {"ns2", "tz", "cps", "ns1", "sf2", "ns12"}},
+        {"a system item is selected", "--", "CPS-1", 0, "--", "--", 7, 0, {"cps", "sf2"}},
+        {"an unknown system shows no item and keeps filtering",
+         "--",
+         "Namco",
+         0,
+         "--",
+         "--",
+         -1,
+         0,
+         {"ns2", "ns1", "ns12"}},
+        {"bad or missing sets", "--", "--", 2, "--", "--", 0, 2, {"ns2", "cps", "ns12"}},
+        {"a condition outside 0..2 lists nothing", "--", "--", 5, "--", "--", 0, -1, {}},
+        {"an empty system lists nothing", "--", "", 0, "--", "--", -1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_.settings.QUERY1 = c.query1;
+        program_.settings.QUERY2 = c.query2;
+        program_.settings.ROM_CONDITION = c.rom_condition;
+        auto form = Create();
+        EXPECT_EQ(c.query1_after, program_.settings.QUERY1);
+        EXPECT_EQ(c.query2, program_.settings.QUERY2);
+        EXPECT_EQ(QString(c.maker_text), Find<QComboBox>(*form, "ComboBox1")->currentText());
+        EXPECT_EQ(c.system_index, Find<QComboBox>(*form, "ComboBox2")->currentIndex());
+        EXPECT_EQ(c.condition_index, Find<QComboBox>(*form, "ComboBox3")->currentIndex());
+        EXPECT_EQ(c.rows, Rows(*form));
+        EXPECT_EQ(QString::number(c.rows.size()), Displayed(*form));
+    }
+}
+
+TEST_F(RomBrowserWindow, HeaderClickSortsAndMovesTheArrowKeepingTheSelection) {
+    program_.settings.SELECT = "cps";
+    auto form = CreateShown();
+    auto* header = Find<RomListHeader>(*form, "ListView1Header");
+    EXPECT_EQ(0, header->SortedColumn());
+    const auto click_column = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 10, 5));
+    };
+
+    click_column(1);  // Year
+    EXPECT_EQ((SortHistory{2, 1, 3, 4, 5, 6}), program_.settings.SORT_HISTORY);
+    EXPECT_EQ((std::vector<std::string>{"ns1", "ns2", "tz", "cps", "sf2", "ns12"}), Rows(*form));
+    EXPECT_EQ(1, header->SortedColumn());
+    EXPECT_TRUE(header->Ascending());
+    EXPECT_EQ("cps", CurrentZip(*form));
+
+    click_column(1);
+    EXPECT_EQ((SortHistory{-2, 1, 3, 4, 5, 6}), program_.settings.SORT_HISTORY);
+    EXPECT_EQ((std::vector<std::string>{"ns12", "sf2", "cps", "ns2", "tz", "ns1"}), Rows(*form));
+    EXPECT_FALSE(header->Ascending());
+
+    click_column(5);  // List: Chase H.Q. has a track list
+    EXPECT_EQ((SortHistory{6, -2, 1, 3, 4, 5}), program_.settings.SORT_HISTORY);
+    EXPECT_EQ("tz", Rows(*form).front());
+    EXPECT_EQ(5, header->SortedColumn());
+}
+
+TEST_F(RomBrowserWindow, TypingJumpsToTheNextTitleThatBeginsWithTheText) {
+    auto form = CreateShown();
+    QTableView* list = List(*form);
+    list->setFocus();
+    QTest::keyClicks(list, "ga");
+    EXPECT_EQ("ns1", CurrentZip(*form));
+    EXPECT_EQ("ns1", form->SelectedZip());
+    EXPECT_EQ(Find<QPushButton>(*form, "btnOK")->isEnabled(), true);
+}
+
+TEST_F(RomBrowserWindow, RowsReadOutTheirTextsThoughTheyAreDrawn) {
+    auto form = CreateShown();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List(*form));
+    ASSERT_NE(nullptr, list);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(nullptr, table);
+    const auto cell_text = [&](int row, int column) {
+        QAccessibleInterface* cell = table->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Name) : QString("(no cell)");
+    };
+    EXPECT_EQ(QString("Assault"), cell_text(0, 0));
+    EXPECT_EQ(QString("1988"), cell_text(1, 1));
+    EXPECT_EQ(QString("tz"), cell_text(1, 2));
+    EXPECT_EQ(QString("Track list"), cell_text(1, 5));
+    EXPECT_EQ(QString(""), cell_text(0, 5));
+}
+
+TEST_F(RomBrowserWindow, TheListColumnDrawsATickForAGameWithATrackList) {
+    auto form = CreateShown();
+    QTableView* list = List(*form);
+    ClickRow(*form, 3);  // keep the focus row away from the rows looked at
+    const QImage image = list->viewport()->grab().toImage();
+    const auto pixel = [&](int row, QPoint offset) {
+        const QRect cell = list->visualRect(list->model()->index(row, 5));
+        return image.pixelColor(cell.topLeft() + offset);
+    };
+    const QColor background = list->palette().color(QPalette::Base);
+    // Chase H.Q. (row 1) is OK: its tick has the list's text colour. The
+    // corner of the tick and the middle of its long stroke are drawn.
+    EXPECT_NE(background, pixel(1, {6, 10}));
+    EXPECT_NE(background, pixel(1, {9, 7}));
+    EXPECT_EQ(background, pixel(1, {12, 12}));
+    // Assault (row 0) has no list.
+    EXPECT_EQ(background, pixel(0, {6, 10}));
+}
+
+TEST_F(RomBrowserWindow, ColumnsBoundsAndSortSurviveARestartThroughTheSettingsFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string app_dir = folder.path().toStdString() + "/";
+    {
+        auto form = CreateShown();
+        auto* header = Find<RomListHeader>(*form, "ListView1Header");
+        header->resizeSection(0, 300);
+        header->resizeSection(4, 150);
+        header->moveSection(header->visualIndex(2), 0);  // ROM first
+        header->moveSection(header->visualIndex(5), 1);  // then List
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 10, 5));
+        form->move(40, 50);
+        form->resize(800, 600);
+        ClickRow(*form, 3);  // by year: Galaga 88, Assault, Chase H.Q., Final Fight, ...
+
+        SettingsWindowValues values{};
+        form->StoreWindowSettings(values);
+        EXPECT_EQ("300,52,70,100,150,37", values.column_widths);
+        EXPECT_EQ("2,5,0,1,3,4", values.column_order);
+        ASSERT_EQ("", WriteSettings(app_dir, program_.settings, values));
+    }
+
+    Program restarted;
+    restarted.catalogue = program_.catalogue;
+    ReadSettings(app_dir, restarted.settings);
+    TForm3 form(restarted, nullptr);
+    auto* header = Find<RomListHeader>(form, "ListView1Header");
+    const std::vector<int> widths{300, 52, 70, 100, 150, 37};
+    const std::vector<int> order{2, 5, 0, 1, 3, 4};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(widths[static_cast<size_t>(i)], header->sectionSize(i));
+        EXPECT_EQ(order[static_cast<size_t>(i)], header->logicalIndex(i));
+    }
+    EXPECT_EQ(QPoint(40, 50), form.pos());
+    EXPECT_EQ(QSize(800, 600), form.size());
+    EXPECT_EQ(1, header->SortedColumn());
+    EXPECT_EQ((SortHistory{2, 1, 3, 4, 5, 6}), restarted.settings.SORT_HISTORY);
+    EXPECT_EQ("cps", form.SelectedZip());
+}
+
+TEST_F(RomBrowserWindow, BadColumnSettingsAndTheResetCommandGiveTheDesignLayout) {
+    const std::vector<int> design_widths{260, 52, 70, 100, 208, 37};
+    const auto expect_design = [&](TForm3& form) {
+        auto* header = Find<RomListHeader>(form, "ListView1Header");
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(design_widths[static_cast<size_t>(i)], header->sectionSize(i));
+            EXPECT_EQ(i, header->logicalIndex(i));
+        }
+    };
+    program_.settings.RB_COLUMN_WIDTHS = "100,100,100,100,100";
+    program_.settings.RB_COLUMN_ORDER = "0,0,1,2,3,4";
+    auto form = Create();
+    expect_design(*form);
+
+    program_.settings.RB_COLUMN_WIDTHS = "10,20,30,40,50,0";
+    program_.settings.RB_COLUMN_ORDER = "5,4,3,2,1,0";
+    form = Create();
+    form->resize(700, 400);
+    SettingsWindowValues values{};
+    form->StoreWindowSettings(values);
+    EXPECT_EQ("10,20,30,40,50,0", values.column_widths);
+    EXPECT_EQ("5,4,3,2,1,0", values.column_order);
+    QAction* reset = form->findChild<QAction*>("Resetwindowandlistviewarrangement1");
+    ASSERT_NE(nullptr, reset);
+    reset->trigger();
+    expect_design(*form);
+    EXPECT_EQ(QSize(775, 549), form->size());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/rom_list.h"
+
+// Appends a game to `catalogue` with the next Index; SortDesc follows Desc.
+inline TROMList& AddGame(GameCatalogue& catalogue, std::string zip, std::string desc,
+                         std::string year, std::string maker, std::string system,
+                         RomStatus status = RomStatus::OK, bool has_list = false) {
+    TROMList game;
+    game.Zip = std::move(zip);
+    game.Desc = std::move(desc);
+    game.SortDesc = game.Desc;
+    game.Year = std::move(year);
+    game.Maker = std::move(maker);
+    game.System = std::move(system);
+    game.Status = status;
+    game.HasList = has_list;
+    game.Index = catalogue.GameCount();
+    catalogue.games.push_back(std::move(game));
+    if (status == RomStatus::OK) ++catalogue.AvailableCount;
+    return catalogue.games.back();
+}
