@@ -13,6 +13,7 @@ public:
     // Scrolls so that `row` can be seen; a negative row changes nothing.
     virtual void MakeVisible(int32_t row) = 0;
     virtual void SelectRow(int32_t row) = 0;
+    // Re-reads the rows from the track list (a load may have replaced it) and redraws.
     virtual void RepaintList() = 0;
     virtual void FocusList() = 0;
     // Plays the selected entry, as a double click on it does.
