@@ -15,7 +15,8 @@ struct Program {
     PlayerState state;
     std::unique_ptr<EngineApi> engine = std::make_unique<NullEngine>();
     GameCatalogue catalogue;
-    TrackList track_list;  // the loaded game's track list, in file order
+    // The loaded game's track list, in file order; written on the UI thread only.
+    TrackList track_list;
     // True while the five windows are being created; the player window's
     // move handling does nothing meanwhile.
     bool CreatingWindows = false;

@@ -58,7 +58,6 @@ void TForm1::DrawDigits() {
     PaintBox1->ShowImage(DigitBuffer);
 }
 
-void TForm1::PaintBox1Click() { SetHexNumber(!settings_.HEXADECIMAL); }
 
 void TForm1::ShowSongName(int32_t song) {
     const SongName name =

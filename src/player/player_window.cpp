@@ -15,11 +15,13 @@
 #include "catalogue/game_catalogue.h"
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_info_window.h"
+#include "engine/engine_event_handler.h"
 #include "engine/engine_events.h"
 #include "engine/library_engine.h"
 #include "engine/worker_thread.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
+#include "player/player_event_target.h"
 #include "player/readout_widget.h"
 #include "settings/options_dialog.h"
 #include "settings/settings_file.h"
@@ -83,12 +85,17 @@ QFrame* MakeBox(QWidget* parent, const char* name, QRect bounds) {
 TForm1::TForm1(Program& program)
     : QWidget(nullptr), program_(program), settings_(program.settings), state_(program.state) {
     setObjectName("TForm1");
+    event_target_ = std::make_unique<PlayerEventTarget>(*this);
+    event_handler_ = std::make_unique<EngineEventHandler>(state_, settings_, *event_target_);
+    event_handler_->SetWavNameBuilder(
+        [this](const EngineView& view) { return DefaultWavName(view, *program_.engine); });
     FormCreate();
 }
 
 TForm1::~TForm1() {
     // FormDestroy: the records, lists and bitmaps are owned by value and go
     // with their owners; the worker threads have ended in FormClose.
+    SetEngineEventSink(nullptr);
     pump_thread_.reset();
     meter_thread_.reset();
 }
@@ -257,6 +264,8 @@ void TForm1::CreateControls() {
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
 
+    CreateTransportControls();
+
     MMTimer2.setObjectName("MMTimer2");
     MMTimer2.setTimerType(Qt::PreciseTimer);
     MMTimer2.setInterval(10);
@@ -311,6 +320,8 @@ void TForm1::OpenEngine() {
     engine.SetOption(ARCSND_OPT_WAV_LOGGING, 0);
     engine.SetOption(ARCSND_OPT_RESERVED5, 0);
     engine.SetOption(ARCSND_OPT_STEREO_MIX, settings_.STEREO_MIX);
+    PublishEngineView();
+    SetEngineEventSink(event_handler_.get());
     engine.Init(nullptr, EngineCallback);
     engine.SetOption(ARCSND_OPT_KEEP_NORMALIZE, settings_.RESET_NORMALIZE ? 0 : 1);
 }

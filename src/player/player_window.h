@@ -10,9 +10,14 @@
 #include <memory>
 
 #include "app/program.h"
+#include "engine/engine_view.h"
 #include "player/display_theme.h"
 #include "player/title_ticker.h"
+#include "player/track_list_view.h"
 
+class EngineEventHandler;
+class PlayerEventTarget;
+class QAction;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -52,6 +57,10 @@ public:
     void SetListMode(bool on);
     void SetAutoMove(bool on);
     void SetHexNumber(bool on);
+    // Enables or disables btnPrev, btnPlay, btnPause, btnNext, btnStop and btnRec.
+    void SetTransportEnabled(bool enabled);
+    // The track list window's status label reads "Wave Clipped".
+    void ShowWaveClipped();
 
     // Handlers.
     void btnLoadClick();
@@ -61,6 +70,43 @@ public:
     void btnNextClick();
     void btnPrevClick();
     void btnListClick();
+    void Image1Click();
+    void Image2Click();
+    void Image3Click();
+    void HexadecimalNumber1Click();
+    void PaintBox1Click();
+    void Options1Click();
+    void PopupMenu2Popup();
+    void popLoadClick();
+    void popOptionsClick();
+    void popPreviousClick();
+    void popPlayClick();
+    void popPauseClick();
+    void popStopClick();
+    void popNextClick();
+    void popExitClick();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // The tray and the level meter, called by the transport; each lives in
+    // its subject's file.
+    void TrayTipUpdate(const QString& text);
+    void TrayRemove();
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
+    void ClearCurrentLevels();  // LevelLeft := LevelRight := 0
+
+    // Engine events: the handler installed as the engine's event sink, and the
+    // view of the state that it answers file-name requests from. Call
+    // PublishEngineView after changing ROM_PATH, the WAV settings or the track list.
+    EngineEventHandler& EventHandler() { return *event_handler_; }
+    EngineView MakeEngineView() const;
+    void PublishEngineView();
+
+    // The track list window as the player uses it (a null view until set).
+    void SetTrackListView(TrackListView* view);
+    // Replaces showing the ROM browser modally; the runner sets GameIndex to
+    // the chosen game or leaves it at -1 (tests).
+    void SetRomBrowserRunner(std::function<void()> run) { run_rom_browser_ = std::move(run); }
 
     // WAV logging (wav_logging.cpp): btnRec's handler, the release a game load
     // makes while logging, and the wiring CreateControls asks for.
@@ -71,6 +117,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
@@ -78,6 +125,10 @@ private:
     bool FormClose();  // false refuses the close
 
     void CreateControls();
+    void CreateTransportControls();  // menus, switch icons, clicks
+    void RunRomBrowser();
+    void LoadChosenGame();
+    void DrawSwitchIcon(QLabel* image, int32_t cell_x);
     void ApplyLanguage();
     void OpenEngine();
     void StartThreads();
@@ -116,6 +167,12 @@ private:
     std::unique_ptr<WorkerThread> meter_thread_;  // TDrawVUThread
     QTimer MMTimer2;                              // the 10 ms clock
 
+    std::unique_ptr<PlayerEventTarget> event_target_;
+    std::unique_ptr<EngineEventHandler> event_handler_;
+    NullTrackListView null_track_list_view_;
+    TrackListView* track_list_view_ = &null_track_list_view_;
+    std::function<void()> run_rom_browser_;
+
 public:
     // Controls, named as the window defines them (tests find them by objectName).
     QFrame* Panel1 = nullptr;
@@ -150,7 +207,25 @@ public:
     QWidget* pbVolume = nullptr;
     QToolButton* btnMute = nullptr;
     QMenu* PopupMenu1 = nullptr;  // player context menu
+    QMenu* popTheme = nullptr;    // "&Theme" submenu, filled by the theme code
+    QAction* Options1 = nullptr;
+    QAction* HexadecimalNumber1 = nullptr;
+    QAction* popNormalize = nullptr;
+    QAction* popAlbumMode = nullptr;  // list mode
+    QAction* popAutoMove = nullptr;
     QMenu* PopupMenu2 = nullptr;  // tray menu
+    QAction* popPrevious = nullptr;
+    QAction* popPlay = nullptr;
+    QAction* popPause = nullptr;
+    QAction* popStop = nullptr;
+    QAction* popNext = nullptr;
+    QAction* popLoad = nullptr;
+    QAction* popOptions = nullptr;
+    QAction* popExit = nullptr;
+
+    // Six 22 x 28 cells of the switch icons (on, off for Image1, Image2,
+    // Image3), filled by the theme.
+    QImage IconStrip;
 
     // Song number display and title line (display.cpp).
 public:
@@ -161,7 +236,6 @@ public:
     // stops the ticker, without it a running ticker draws it at its next step.
     void SetSongLabel(const QString& text, bool restart);
     void DrawSongLabel();
-    void PaintBox1Click();
     void pbSongClick();
     // The theme's values and bitmaps for both read-outs: the glyph strip and the
     // background picture of Image4 (Image4's size). The theme redraws after.

@@ -1,18 +1,227 @@
-// Game loading, the transport and the mode switches of the player window.
-#include "player/player_window.h"
+// The transport and the mode switches of the player window.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
 
-void TForm1::ResetClock() {}
-void TForm1::MarkPlaying() {}
-void TForm1::StartSong(int32_t) {}
-void TForm1::StopSong() {}
-void TForm1::NextInList() {}
-void TForm1::SetNormalize(bool on) { state_.Normalizing = on; }
-void TForm1::SetListMode(bool on) { state_.ListMode = on; }
-void TForm1::SetAutoMove(bool on) { settings_.AUTO_MOVE_ON = on; }
-void TForm1::SetHexNumber(bool on) { settings_.HEXADECIMAL = on; }
-void TForm1::btnLoadClick() {}
-void TForm1::btnPlayClick() {}
-void TForm1::btnPauseClick() {}
+#include "engine/engine_event_handler.h"
+#include "platform/ticks.h"
+#include "player/player_window.h"
+#include "player/transport_decisions.h"
+
+namespace {
+
+// x of each switch icon's cell in IconStrip.
+constexpr int32_t kNormalizeOnCell = 0;
+constexpr int32_t kNormalizeOffCell = 22;
+constexpr int32_t kListModeOnCell = 44;
+constexpr int32_t kListModeOffCell = 66;
+constexpr int32_t kAutoMoveOnCell = 88;
+constexpr int32_t kAutoMoveOffCell = 110;
+constexpr int32_t kIconWidth = 22;
+constexpr int32_t kIconHeight = 28;
+
+TransportPosition PositionOf(const PlayerState& state) {
+    return {state.CurrentSong, state.HighestSong, state.ListPosition, state.ListMode,
+            state.ListLoaded};
+}
+
+}  // namespace
+
+void TForm1::ResetClock() {
+    state_.Playing = false;
+    state_.BlinkCounter = 0;
+    state_.Elapsed = 0;
+    state_.Minutes = "00";
+    state_.Seconds = "00";
+    state_.StartTick = Ticks::Now();
+    BufferDigits();
+    DrawDigits();
+}
+
+void TForm1::MarkPlaying() {
+    state_.Playing = true;
+    state_.StatusGlyph = kGlyphPlaying;
+    state_.BlinkCounter = 0;
+    BufferDigits();
+    DrawDigits();
+}
+
+void TForm1::StartSong(int32_t song) {
+    ShowSongName(song);
+    program_.engine->Run(ARCSND_CMD_START_SONG, song);
+    if (state_.Paused) program_.engine->Run(ARCSND_CMD_RESUME, 0);
+    state_.Paused = false;
+    state_.Playing = true;
+    ResetClock();
+    MarkPlaying();
+    PublishEngineView();
+}
+
+void TForm1::StopSong() {
+    EngineApi& engine = *program_.engine;
+    if (state_.WavLogging && !state_.Paused && state_.Playing) {
+        // Restarting the song with logging off closes the file being written.
+        engine.SetOption(ARCSND_OPT_WAV_LOGGING, 0);
+        engine.Run(ARCSND_CMD_START_SONG, state_.CurrentSong);
+        engine.SetOption(ARCSND_OPT_WAV_LOGGING, 1);
+    }
+    if (state_.Playing) {
+        state_.Paused = true;
+        state_.Playing = false;
+        ClearLevelRing();
+        state_.StatusGlyph = kGlyphStopped;
+    }
+    TrayTipUpdate("Wicket");
+    ResetClock();
+    engine.Run(ARCSND_CMD_HALT, 0);
+}
+
+void TForm1::NextInList() {
+    if (!state_.ListMode) return;
+    const std::optional<SongCursor> next = NextSongCursor(PositionOf(state_), program_.track_list);
+    if (!next) {
+        StopSong();
+        return;
+    }
+    state_.ListPosition = next->list_position;
+    state_.CurrentSong = next->song;
+    StartSong(state_.CurrentSong);
+    track_list_view_->RepaintList();
+}
+
+void TForm1::btnPlayClick() {
+    EngineApi& engine = *program_.engine;
+    ShowSongName(state_.CurrentSong);
+    if (state_.Paused && state_.Playing) {
+        state_.StartTick += Ticks::Since(state_.PauseTick, Ticks::Now());
+    } else {
+        ResetClock();
+        engine.Run(ARCSND_CMD_START_SONG, state_.CurrentSong);
+    }
+    engine.Run(ARCSND_CMD_RESUME, 0);
+    state_.Paused = false;
+    state_.Playing = true;
+    MarkPlaying();
+    track_list_view_->MakeVisible(state_.ListPosition);
+    PublishEngineView();
+}
+
+void TForm1::btnPauseClick() {
+    if (state_.Playing && !state_.Paused) {
+        program_.engine->Run(ARCSND_CMD_HALT, 0);
+        state_.PauseTick = Ticks::Now();
+        state_.BlinkCounter = 0;
+        state_.Paused = true;
+        state_.StatusGlyph = kGlyphPaused;
+        BufferDigits();
+        DrawDigits();
+        ClearLevelRing();
+    } else if (state_.Playing && state_.Paused) {
+        program_.engine->Run(ARCSND_CMD_RESUME, 0);
+        state_.StartTick += Ticks::Since(state_.PauseTick, Ticks::Now());
+        state_.Paused = false;
+        MarkPlaying();
+    }
+}
+
 void TForm1::btnStopClick() { StopSong(); }
-void TForm1::btnNextClick() {}
-void TForm1::btnPrevClick() {}
+
+void TForm1::btnNextClick() {
+    const bool list_mode = state_.ListMode;
+    const std::optional<SongCursor> next = NextSongCursor(PositionOf(state_), program_.track_list);
+    if (!next) return;
+    state_.ListPosition = next->list_position;
+    state_.CurrentSong = next->song;
+    StartSong(state_.CurrentSong);
+    if (list_mode) track_list_view_->MakeVisible(state_.ListPosition);
+    track_list_view_->RepaintList();
+    if (list_mode) QCoreApplication::processEvents();
+}
+
+void TForm1::btnPrevClick() {
+    const bool list_mode = state_.ListMode;
+    const std::optional<SongCursor> previous =
+        PreviousSongCursor(PositionOf(state_), program_.track_list);
+    if (!previous) return;
+    state_.ListPosition = previous->list_position;
+    state_.CurrentSong = previous->song;
+    StartSong(state_.CurrentSong);
+    if (list_mode) track_list_view_->MakeVisible(state_.ListPosition);
+    track_list_view_->RepaintList();
+    if (list_mode) QCoreApplication::processEvents();
+}
+
+void TForm1::SetTransportEnabled(bool enabled) {
+    for (QToolButton* button : {btnPrev, btnPlay, btnPause, btnNext, btnStop, btnRec})
+        button->setEnabled(enabled);
+}
+
+void TForm1::ShowWaveClipped() { track_list_view_->SetStatusText("Wave Clipped"); }
+
+void TForm1::SetNormalize(bool on) {
+    state_.Normalizing = on;
+    popNormalize->setChecked(on);
+    DrawSwitchIcon(Image1, on ? kNormalizeOnCell : kNormalizeOffCell);
+    program_.engine->SetOption(ARCSND_OPT_NORMALIZE, on ? 1 : 0);
+    track_list_view_->SetGainText(
+        NormalizeLabelText(on, state_.NormalizationGain, state_.ListFixedVolume));
+}
+
+void TForm1::SetListMode(bool on) {
+    state_.ListMode = on;
+    popAlbumMode->setEnabled(state_.ListLoaded);
+    popAlbumMode->setChecked(state_.ListLoaded ? on : settings_.ALWAYS_LIST_MODE);
+    DrawSwitchIcon(Image2, on ? kListModeOnCell : kListModeOffCell);
+}
+
+void TForm1::SetAutoMove(bool on) {
+    settings_.AUTO_MOVE_ON = on;
+    popAutoMove->setChecked(on);
+    DrawSwitchIcon(Image3, on ? kAutoMoveOnCell : kAutoMoveOffCell);
+}
+
+void TForm1::SetHexNumber(bool on) {
+    settings_.HEXADECIMAL = on;
+    HexadecimalNumber1->setChecked(on);
+    BufferDigits();
+    DrawDigits();
+    track_list_view_->RepaintList();
+    QCoreApplication::processEvents();
+    if (settings_.LANGUAGE != Language::JP) ShowSongName(state_.CurrentSong);
+}
+
+void TForm1::Image1Click() {
+    SetNormalize(!state_.Normalizing);
+    settings_.NORMALIZE = state_.Normalizing;
+}
+
+void TForm1::Image2Click() {
+    if (!state_.ListLoaded) return;
+    SetListMode(!state_.ListMode);
+    settings_.ALWAYS_LIST_MODE = state_.ListMode;
+}
+
+void TForm1::Image3Click() { SetAutoMove(!settings_.AUTO_MOVE_ON); }
+
+void TForm1::HexadecimalNumber1Click() { SetHexNumber(!settings_.HEXADECIMAL); }
+
+void TForm1::PaintBox1Click() { SetHexNumber(!settings_.HEXADECIMAL); }
+
+void TForm1::DrawSwitchIcon(QLabel* image, int32_t cell_x) {
+    if (IconStrip.isNull()) {
+        image->clear();
+        return;
+    }
+    image->setPixmap(QPixmap::fromImage(IconStrip.copy(cell_x, 0, kIconWidth, kIconHeight)));
+}
+
+void TForm1::SetTrackListView(TrackListView* view) {
+    track_list_view_ = view ? view : &null_track_list_view_;
+}
+
+EngineView TForm1::MakeEngineView() const {
+    return ::MakeEngineView(state_, settings_, program_.track_list, program_.catalogue);
+}
+
+void TForm1::PublishEngineView() { event_handler_->PublishView(); }

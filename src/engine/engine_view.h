@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/track_list_file.h"
+
+class EngineApi;
+struct GameCatalogue;
+struct PlayerState;
+struct Settings;
+
+// What the answers to the engine's file-name requests (ROM files, WAV names)
+// read, copied at one moment on the UI thread so that a request raised on
+// another thread sees one consistent state.
+struct EngineView {
+    // Settings
+    std::vector<std::string> ROM_PATH;
+    std::string WAV_PATH;
+    bool USER_WAV_FILENAME = false;
+    std::string WAV_FILENAME_FORMAT;
+    // Player state
+    std::string AppDir;
+    int32_t GameIndex = -1;
+    int32_t CurrentSong = -1;
+    bool ListLoaded = false;
+    int32_t ListPosition = -1;
+    std::string SongTitle;
+    TrackList track_list;
+    // The catalogue record of GameIndex; empty when there is none.
+    std::string game_zip;
+    std::string game_desc;
+};
+
+EngineView MakeEngineView(const PlayerState& state, const Settings& settings,
+                          const TrackList& track_list, const GameCatalogue& catalogue);
+
+// Writes `name` and its terminator into the engine's buffer of `capacity`
+// bytes. A name that does not fit is not cut: the buffer then gets an empty
+// name and the result is false. Nothing is written past `capacity`, and
+// nothing at all for a null buffer or a capacity below 1.
+bool CopyNameToBuffer(std::string_view name, char* buffer, int32_t capacity);
+
+// The text in a zero-terminated buffer of `capacity` bytes (all of it when no
+// terminator lies within the capacity).
+std::string BufferText(const char* buffer, int32_t capacity);
+
+// The plain WAV file name: WAV_PATH + "/" + the loaded game's set name + "-" +
+// the song number with at least three digits + ".wav".
+std::string DefaultWavName(const EngineView& view, EngineApi& engine);

@@ -1,0 +1,135 @@
+// Loading the game chosen in the ROM browser.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "catalogue/rom_browser_window.h"
+#include "engine/engine_event_handler.h"
+#include "lists/track_list_window.h"
+#include "platform/message_boxes.h"
+#include "platform/text_codec.h"
+#include "player/player_window.h"
+#include "player/transport_decisions.h"
+
+namespace {
+constexpr char kPlayerCaption[] = "Wicket v0.5.6";
+}
+
+void TForm1::btnLoadClick() {
+    // A load runs while the engine loads (events are handled meanwhile), so a
+    // second one must not start: btnLoad stays disabled until the end.
+    if (!btnLoad->isEnabled()) return;
+    const int32_t saved_game = state_.GameIndex;
+    state_.GameIndex = -1;
+    btnLoad->setEnabled(false);
+    RunRomBrowser();
+    if (state_.GameIndex < 0 || state_.GameIndex >= program_.catalogue.GameCount())
+        state_.GameIndex = saved_game;
+    else
+        LoadChosenGame();
+    btnLoad->setEnabled(true);
+    track_list_view_->RepaintList();
+    if (track_list_window_ && track_list_window_->isVisible() && state_.ListLoaded)
+        track_list_view_->FocusList();
+}
+
+void TForm1::RunRomBrowser() {
+    if (run_rom_browser_)
+        run_rom_browser_();
+    else if (rom_browser_)
+        rom_browser_->exec();
+}
+
+void TForm1::LoadChosenGame() {
+    EngineApi& engine = *program_.engine;
+    if (state_.WavLogging) {
+        const QSignalBlocker quiet(btnRec);
+        btnRec->setChecked(false);
+        engine.SetOption(ARCSND_OPT_WAV_LOGGING, 0);
+        state_.WavLogging = false;
+        setWindowTitle(kPlayerCaption);
+    }
+    state_.CurrentSong = -1;
+    state_.ListPosition = -1;
+    StopSong();
+    SetTransportEnabled(false);
+
+    // A copy: messages are processed below, and the record must stay as chosen.
+    const TROMList game = program_.catalogue.games[static_cast<size_t>(state_.GameIndex)];
+    const Language language = settings_.LANGUAGE;
+    lblDesc->setText(DecodeText(game.Desc, language));
+    lblMaker->setText(DecodeText(game.Maker + " " + game.Year, language));
+    lblSystem->setText(DecodeText(game.System, language));
+    lblHardware->setText(DecodeText(game.Hardware, language));
+    lblZip->setText(DecodeText(game.Zip, language));
+    lblParent->setText(DecodeText(game.Parent, language));
+
+    SetSongLabel(QString(), true);
+    state_.ListFixedVolume = -1;
+    track_list_view_->SetStatusText(QString());
+
+    TrackListError list_error;
+    state_.ListLoaded = Load_List(game.Zip, state_, program_.track_list, &list_error);
+    track_list_view_->RepaintList();
+    if (list_error.fault != TrackListFault::None) {
+        QWidget* owner = list_error.fault == TrackListFault::InvalidNumber || !track_list_window_
+                             ? static_cast<QWidget*>(this)
+                             : static_cast<QWidget*>(track_list_window_);
+        MessageBoxes::Show(owner, "Wicket : Error", QString::fromStdString(list_error.message),
+                           MessageBoxes::Icon::Error);
+    }
+
+    SetListMode(state_.ListLoaded && settings_.ALWAYS_LIST_MODE);
+    engine.SetOption(ARCSND_OPT_VOLUME,
+                     state_.ListFixedVolume == -1 ? 100 : state_.ListFixedVolume);
+    if (state_.ListFixedVolume != -1 && settings_.USE_FIXEDVOLUME)
+        SetNormalize(false);
+    else
+        SetNormalize(settings_.NORMALIZE);
+    if (state_.ListLoaded)
+        Image2->setCursor(Qt::PointingHandCursor);
+    else
+        Image2->unsetCursor();
+
+    state_.PumpEnabled = false;
+    ClearLevelRing();
+
+    if (state_.DefaultSong == -1) {
+        state_.DefaultSong = engine.InfoInt(ARCSND_INFO_DEFAULT_SONG, state_.GameIndex);
+        state_.CurrentSong = state_.DefaultSong;
+    } else {
+        engine.SetOption(ARCSND_OPT_START_SONG, state_.DefaultSong);
+        state_.CurrentSong = state_.DefaultSong;
+    }
+    if (state_.ListLoaded) {
+        const int32_t row = FindSongEntry(program_.track_list, state_.CurrentSong);
+        if (row != -1) {
+            track_list_view_->SelectRow(row);
+            state_.ListPosition = row;
+        }
+    }
+
+    QCoreApplication::processEvents();
+    ClearCurrentLevels();
+
+    engine.SetOption(ARCSND_OPT_KEEP_NORMALIZE, 0);
+    engine.Run(ARCSND_CMD_RESUME, 0);
+    state_.Paused = false;
+    state_.Loading = true;
+    PublishEngineView();
+    engine.Run(ARCSND_CMD_LOAD, state_.GameIndex);
+    // Readiness or failure raised on another thread may still be on its way.
+    event_handler_->ProcessPendingEvents();
+    if (state_.Loading) {
+        // The engine reported neither: the load is over all the same, or the
+        // window could never be closed again.
+        state_.Loading = false;
+    }
+
+    if (state_.HighestSong == -1) state_.HighestSong = engine.InfoInt(ARCSND_INFO_HIGHEST_SONG, 0);
+    if (!settings_.RESET_NORMALIZE) engine.SetOption(ARCSND_OPT_KEEP_NORMALIZE, 1);
+    BufferDigits();
+    DrawDigits();
+    PublishEngineView();
+}

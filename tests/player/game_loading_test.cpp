@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <thread>
+
+#include "arcsnd.h"
+#include "player_fixture.h"
+
+namespace {
+
+using S = std::vector<std::string>;
+
+// What the engine does during a successful load, on the UI thread.
+void ReportReady(int32_t command, int32_t) {
+    if (command != ARCSND_CMD_LOAD) return;
+    char name[32] = "abc.zip";
+    EngineCallback(nullptr, ARCSND_EVENT_FILE_WANTED, name, sizeof name);
+    EngineCallback(nullptr, ARCSND_EVENT_GAME_READY, nullptr, 0);
+    EngineCallback(nullptr, ARCSND_EVENT_WANT_PUMP, nullptr, 0);
+}
+
+TEST_F(PlayerTest, LoadWithoutListAsksTheEngineForDefaultAndHighestSong) {
+    SetPlaying(3);
+    player_->SetTransportEnabled(false);
+    engine_->answers = {{ARCSND_INFO_DEFAULT_SONG, 2}, {ARCSND_INFO_HIGHEST_SONG, 12}};
+    engine_->on_run = ReportReady;
+    player_->btnLoadClick();
+
+    EXPECT_EQ((S{"run 4 0", "option 9 100", "option 3 1", "int 7 1", "option 8 0", "run 5 0",
+                 "run 1 1", "int 6 0", "option 8 1"}),
+              TakeCalls());
+    EXPECT_EQ(1, browser_runs_);
+    EXPECT_EQ(2, state().CurrentSong);
+    EXPECT_EQ(2, state().DefaultSong);
+    EXPECT_EQ(12, state().HighestSong);
+    EXPECT_EQ(-1, state().ListPosition);
+    EXPECT_FALSE(state().ListLoaded);
+    EXPECT_FALSE(state().ListMode);
+    EXPECT_TRUE(state().GameLoaded);
+    EXPECT_FALSE(state().Loading);
+    EXPECT_TRUE(state().PumpEnabled);
+    EXPECT_TRUE(state().Playing);
+    EXPECT_EQ("abc.zip", state().LastRomName);
+    for (const char* name :
+         {"btnLoad", "btnPrev", "btnPlay", "btnPause", "btnNext", "btnStop", "btnRec"})
+        EXPECT_TRUE(player_->findChild<QToolButton*>(name)->isEnabled()) << name;
+    EXPECT_EQ(QString("Alpha"), player_->lblDesc->text());
+    EXPECT_EQ(QString("Maker 1990"), player_->lblMaker->text());
+    EXPECT_EQ(QString("PSG board"), player_->lblSystem->text());
+    EXPECT_EQ(QString("PSG x2"), player_->lblHardware->text());
+    EXPECT_EQ(QString("abc"), player_->lblZip->text());
+    EXPECT_EQ(QString(""), list_view_.status_text);
+}
+
+TEST_F(PlayerTest, LoadWithAFixedVolumeListStartsAtItsDefaultWithoutNormalization) {
+    WriteList("abc",
+              "$default=5\r\n$fixed_volume=50\r\n$main\r\n#1 One\r\n-- side B --\r\n#5 Five\r\n");
+    settings().USE_FIXEDVOLUME = true;
+    settings().ALWAYS_LIST_MODE = true;
+    settings().RESET_NORMALIZE = true;
+    engine_->answers = {{ARCSND_INFO_HIGHEST_SONG, 7}};
+    engine_->on_run = ReportReady;
+    player_->btnLoadClick();
+
+    EXPECT_EQ((S{"run 4 0", "option 9 50", "option 3 0", "option 1 5", "option 8 0", "run 5 0",
+                 "run 1 1", "int 6 0"}),
+              TakeCalls());
+    EXPECT_TRUE(state().ListLoaded);
+    EXPECT_TRUE(state().ListMode);
+    EXPECT_FALSE(state().Normalizing);
+    EXPECT_EQ(5, state().CurrentSong);
+    EXPECT_EQ(2, state().ListPosition);
+    EXPECT_EQ(QString("Fixed Volume: 50 %"), list_view_.gain_text);
+    EXPECT_EQ(S{"select 2"}, list_view_.calls);
+    EXPECT_TRUE(player_->popAlbumMode->isEnabled());
+    EXPECT_TRUE(player_->popAlbumMode->isChecked());
+    EXPECT_FALSE(player_->popNormalize->isChecked());
+}
+
+TEST_F(PlayerTest, LoadFailureShowsTheLastRomNameAndLeavesTheTransportDisabled) {
+    SetPlaying(3);
+    engine_->on_run = [](int32_t command, int32_t) {
+        if (command != ARCSND_CMD_LOAD) return;
+        char name[32] = "abc.zip";
+        EXPECT_EQ(0, EngineCallback(nullptr, ARCSND_EVENT_FILE_WANTED, name, sizeof name));
+        EXPECT_EQ(-1, EngineCallback(nullptr, ARCSND_EVENT_LOAD_FAILED, nullptr, 0));
+    };
+    player_->btnLoadClick();
+
+    const std::vector<MessageBoxes::Shown> boxes = MessageBoxes::TakeRecorded();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(QString("Wicket - Error"), boxes[0].caption);
+    EXPECT_EQ(QString("ROM load failure : abc.zip   "), boxes[0].text);
+    EXPECT_FALSE(state().GameLoaded);
+    EXPECT_FALSE(state().Loading);
+    for (const char* name : {"btnPrev", "btnPlay", "btnPause", "btnNext", "btnStop", "btnRec"})
+        EXPECT_FALSE(player_->findChild<QToolButton*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(player_->btnLoad->isEnabled());
+}
+
+TEST_F(PlayerTest, DuringALoadLoadAndCloseDoNothing) {
+    bool checked = false;
+    engine_->on_run = [this, &checked](int32_t command, int32_t) {
+        if (command != ARCSND_CMD_LOAD) return;
+        EXPECT_TRUE(state().Loading);
+        EXPECT_FALSE(state().Paused);
+        EXPECT_FALSE(player_->btnLoad->isEnabled());
+        QTest::keyClick(player_.get(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(player_.get(), Qt::Key_0, Qt::KeypadModifier);
+        QTest::keyClick(player_.get(), Qt::Key_Q, Qt::ControlModifier);
+        checked = true;
+        EngineCallback(nullptr, ARCSND_EVENT_GAME_READY, nullptr, 0);
+    };
+    player_->btnLoadClick();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(1, browser_runs_);
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "shutdown"));
+    EXPECT_TRUE(state().GameLoaded);
+}
+
+TEST_F(PlayerTest, CancellingTheBrowserKeepsTheGameAndChangesNothing) {
+    SetPlaying(3);
+    choice_ = -1;
+    player_->btnLoadClick();
+    EXPECT_EQ(1, state().GameIndex);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_TRUE(player_->btnLoad->isEnabled());
+    EXPECT_TRUE(player_->btnPlay->isEnabled());
+    EXPECT_TRUE(state().Playing);
+}
+
+TEST_F(PlayerTest, LoadingReleasesWavLogging) {
+    SetPlaying(3);
+    player_->btnRec->setChecked(true);
+    state().WavLogging = true;
+    player_->setWindowTitle("Wicket v0.5.6 - [Wave Logging]");
+    player_->btnLoadClick();
+    const std::vector<std::string> calls = TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("option 2 0", calls.front());
+    EXPECT_FALSE(state().WavLogging);
+    EXPECT_FALSE(player_->btnRec->isChecked());
+    EXPECT_EQ(QString("Wicket v0.5.6"), player_->windowTitle());
+}
+
+TEST_F(PlayerTest, ReadinessRaisedOnAnEngineThreadCompletesTheLoad) {
+    engine_->on_run = [](int32_t command, int32_t) {
+        if (command != ARCSND_CMD_LOAD) return;
+        std::thread engine_thread(
+            [] { EngineCallback(nullptr, ARCSND_EVENT_GAME_READY, nullptr, 0); });
+        engine_thread.join();
+    };
+    player_->btnLoadClick();
+    EXPECT_TRUE(state().GameLoaded);
+    EXPECT_FALSE(state().Loading);
+    EXPECT_TRUE(player_->btnPlay->isEnabled());
+}
+
+TEST_F(PlayerTest, AnEngineThatReportsNothingDoesNotLeaveTheWindowLoading) {
+    player_->btnLoadClick();
+    EXPECT_FALSE(state().Loading);
+    EXPECT_FALSE(state().GameLoaded);
+    EXPECT_FALSE(player_->btnPlay->isEnabled());
+}
+
+}  // namespace
