@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "catalogue/rom_browser_window.h"
+#include "player/readout_widget.h"
 #include "player_fixture.h"
 #include "settings/options_dialog.h"
 
