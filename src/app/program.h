@@ -5,6 +5,7 @@
 #include "catalogue/rom_list.h"
 #include "engine/engine_api.h"
 #include "engine/player_state.h"
+#include "lists/track_list_file.h"
 #include "settings/settings.h"
 
 // Everything the windows share for the whole run. Owned by the program entry
@@ -14,6 +15,7 @@ struct Program {
     PlayerState state;
     std::unique_ptr<EngineApi> engine = std::make_unique<NullEngine>();
     GameCatalogue catalogue;
+    TrackList track_list;  // the current game's list: player, event handler, list window
     // True while the five windows are being created; the player window's
     // move handling does nothing meanwhile.
     bool CreatingWindows = false;
