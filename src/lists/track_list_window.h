@@ -1,20 +1,134 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 
 #include "app/program.h"
+#include "lists/track_list_delegate.h"
 
-// The "Track List" window.
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QListView;
+class QSizeGrip;
+class QToolButton;
+class TForm1;
+class TrackListModel;
+
+// What the list window asks of the player window. An empty function does
+// nothing (PlayEnabled then answers false), so tests pass only what they watch.
+struct TrackListPlayer {
+    std::function<void()> Load;            // btnLoadClick: opens the ROM browser
+    std::function<void()> Play;            // btnPlayClick
+    std::function<void()> Pause;           // btnPauseClick
+    std::function<void()> Stop;            // btnStopClick
+    std::function<void()> Next;            // btnNextClick
+    std::function<void()> Previous;        // btnPrevClick
+    std::function<void()> ToggleListMode;  // as the list mode icon
+    std::function<void()> ToggleAutoMove;  // as the auto-advance icon
+    std::function<void()> CloseMain;       // close the player window and end the program
+    std::function<void()> FocusMain;       // the player window takes the keyboard focus
+    std::function<bool()> PlayEnabled;     // the player's Play button is enabled
+    std::function<void(int32_t)> StartSong;
+    std::function<void(bool)> SetNormalize;
+    std::function<void(bool)> SetListMode;
+};
+
+// The link to the real player window, through its public operations.
+TrackListPlayer PlayerLinkFor(TForm1& player, Program& program);
+
+// The "Track List" window: the current game's TrackList as owner-drawn rows,
+// the playing entry in bold, a status strip with the output level, the
+// clipping warning and a reload button. The transport keys of the player
+// window work here too, sharing its key debounce (PlayerState::LastKeyTick).
 class TForm2 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm2(Program& program, QWidget* owner);
+    // Links to `owner` when that is the player window.
+    TForm2(Program& program, QWidget* owner);
+    TForm2(Program& program, QWidget* owner, TrackListPlayer player);
+    ~TForm2() override;
+
+    // Scrolls the list so that `row` can be seen; a negative row or an empty
+    // list changes nothing.
+    void MakeVisible(int32_t row);
+    // Load_List refilled the TrackList: one row per entry again, none selected.
+    void RefreshRows();
+    // ListPosition or HEXADECIMAL changed: every row is drawn again.
+    void RepaintList();
+    // Selects `row`; -1 (or a row that does not exist) selects none.
+    void SelectRow(int32_t row);
+    int32_t SelectedRow() const;  // -1: none
+    // The list takes the keyboard focus.
+    void FocusList();
+    // Plays the selected entry if it is a song and a game with its list is
+    // ready: sets ListPosition and CurrentSong, then StartSong. The player
+    // window calls this for Enter while a list is loaded.
+    void PlayChosenRow();
+
+    // Label1: normalization gain or fixed volume.
+    void SetStatusText(const QString& text);
+    // Label2: "Wave Clipped" until clicked or cleared at the next game load.
+    void ShowWaveClipped();
+    void ClearWaveClipped();
+
+    // Theme colours: LW_BGCOLOR and LW_FONTCOLOR, LW_PLAYINGCOLOR, LW_SELCOLOR,
+    // and MW_FRAMECOLOR for Panel1.
+    void SetListColors(const QColor& background, const QColor& font);
+    void SetPlayingColor(const QColor& color);
+    void SetSelColor(const QColor& color);
+    void SetFrameColor(const QColor& color);
+
+    // Called with the proposed frame rectangle while the window is dragged by
+    // its free surface; it may change it (snapping).
+    void SetMovingHandler(std::function<void(QRect&)> handler);
+
+    // Measured in the list font at creation.
+    int DigitWidth() const { return digit_width_px_; }
+    int RowHeight() const { return row_height_px_; }
+
+    // Handlers.
+    void btnReloadClick();
+    void ListBox1DblClick();
+    // The window sees keys before the list; true when the key was used or
+    // swallowed.
+    bool ListBox1KeyDown(QKeyEvent* event);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormCreate();
+    void CreateControls();
+    void ApplyListFont();
+    int32_t TopRow() const;
+
     Program& program_;
+    TrackListPlayer player_;
+    QWidget* owner_;
+    TrackListModel* model_ = nullptr;
+    TrackListDelegate* delegate_ = nullptr;
+    int digit_width_px_ = 0;
+    int row_height_px_ = 0;
+    bool moving_ = false;
+    QPoint move_offset_;  // pointer position inside the frame while moving
+    std::function<void(QRect&)> moving_handler_;
+
+public:
+    // Controls, named as the window defines them (tests find them by objectName).
+    QFrame* Panel1 = nullptr;       // frame around the list, MW_FRAMECOLOR
+    QListView* ListBox1 = nullptr;  // one owner-drawn row per TrackList entry
+    QToolButton* btnReload = nullptr;
+    QLabel* Label1 = nullptr;  // normalization gain or fixed volume
+    QLabel* Label2 = nullptr;  // "Wave Clipped"
+    QSizeGrip* SizeGrip1 = nullptr;
 };

@@ -1,0 +1,499 @@
+#include "lists/track_list_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "lists/track_list_model.h"
+#include "platform/message_boxes.h"
+#include "platform/ticks.h"
+
+// Readable values in failure messages.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QColor& color, std::ostream* os) { *os << color.name().toStdString(); }
+
+namespace {
+
+// Remembers what the list window asked of the player.
+struct FakePlayer {
+    std::vector<std::string> calls;
+    std::vector<int32_t> started;
+    bool play_enabled = true;
+
+    TrackListPlayer Link(PlayerState& state) {
+        TrackListPlayer link;
+        auto record = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
+        link.Load = record("Load");
+        link.Play = record("Play");
+        link.Pause = record("Pause");
+        link.Stop = record("Stop");
+        link.Next = record("Next");
+        link.Previous = record("Previous");
+        link.ToggleListMode = record("ToggleListMode");
+        link.ToggleAutoMove = record("ToggleAutoMove");
+        link.CloseMain = record("CloseMain");
+        link.FocusMain = record("FocusMain");
+        link.PlayEnabled = [this] { return play_enabled; };
+        link.StartSong = [this](int32_t song) { started.push_back(song); };
+        link.SetNormalize = [this, &state](bool on) {
+            state.Normalizing = on;
+            calls.push_back(on ? "SetNormalize on" : "SetNormalize off");
+        };
+        link.SetListMode = [this](bool on) {
+            calls.push_back(on ? "SetListMode on" : "SetListMode off");
+        };
+        return link;
+    }
+};
+
+class RecordingEngine final : public EngineApi {
+public:
+    std::vector<std::string> log;
+    int32_t highest_song = 42;
+
+    int32_t Init(void*, arcsnd_callback) override { return 0; }
+    int32_t Run(int32_t command, int32_t argument) override {
+        log.push_back("run " + std::to_string(command) + " " + std::to_string(argument));
+        return 0;
+    }
+    void SetOption(int32_t option, int32_t value) override {
+        log.push_back("option " + std::to_string(option) + " " + std::to_string(value));
+    }
+    int32_t InfoInt(int32_t query, int32_t argument) override {
+        log.push_back("query " + std::to_string(query) + " " + std::to_string(argument));
+        return query == 6 ? highest_song : 0;
+    }
+    std::string InfoStr(int32_t, int32_t) override { return {}; }
+    void Shutdown() override {}
+};
+
+const char* const kShiftJisTitle = "\x83\x65\x83\x58\x83\x67";  // "テスト"
+
+TrackList FixtureList() {
+    return {
+        {1, "01", "Opening", 0},
+        {-1, "", "-- Act 2 --", 0},
+        {10, "010", "Boss", 0},
+        {300, "300", kShiftJisTitle, 0},
+    };
+}
+
+class TrackListWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Ticks::SetSourceForTesting([this] { return now_; });
+        auto engine = std::make_unique<RecordingEngine>();
+        engine_ = engine.get();
+        program_.engine = std::move(engine);
+        program_.track_list = FixtureList();
+        PlayerState& state = program_.state;
+        state.GameLoaded = true;
+        state.ListLoaded = true;
+        state.ListPosition = -1;
+        state.LastKeyTick = 0;
+        owner_.setFixedSize(388, 199);
+        program_.settings.LIST_H = 300;
+    }
+
+    void TearDown() override {
+        window_.reset();
+        Ticks::SetSourceForTesting({});
+        MessageBoxes::TakeRecorded();
+    }
+
+    TForm2& Window() {
+        if (!window_) {
+            window_ = std::make_unique<TForm2>(program_, &owner_, player_.Link(program_.state));
+            window_->RefreshRows();
+            window_->show();
+        }
+        return *window_;
+    }
+
+    QAbstractItemModel& Model() { return *Window().ListBox1->model(); }
+    QString RowData(int row, int role) { return Model().index(row, 0).data(role).toString(); }
+    QPoint RowCentre(int row) {
+        return Window().ListBox1->visualRect(Model().index(row, 0)).center();
+    }
+    void DoubleClickRow(int row) {
+        QTest::mouseDClick(Window().ListBox1->viewport(), Qt::LeftButton, {}, RowCentre(row));
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(Window().ListBox1, key, modifiers);
+    }
+
+    uint32_t now_ = 100'000;
+    Program program_;
+    RecordingEngine* engine_ = nullptr;
+    FakePlayer player_;
+    QWidget owner_;
+    std::unique_ptr<TForm2> window_;
+};
+
+TEST_F(TrackListWindow, RowsShowNumberAndTitleDecimalOrHexAndCommentsAlone) {
+    Window();
+    ASSERT_EQ(4, Model().rowCount());
+    const QString japanese = QString::fromUtf8("テスト");
+    struct Case {
+        bool hexadecimal;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {false, {"01 Opening", "-- Act 2 --", "010 Boss", "300 " + japanese}},
+        {true, {"0x01 Opening", "-- Act 2 --", "0x0a Boss", "0x12c " + japanese}},
+    };
+    program_.settings.LANGUAGE = Language::JP;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hexadecimal);
+        program_.settings.HEXADECIMAL = c.hexadecimal;
+        Window().RepaintList();
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(c.texts[row], RowData(row, Qt::DisplayRole));
+            EXPECT_EQ(c.texts[row], RowData(row, Qt::AccessibleTextRole));
+        }
+        EXPECT_EQ(QString(), RowData(1, TrackListModel::NumberRole));
+        EXPECT_FALSE(Model().index(1, 0).data(TrackListModel::HasNumberBoxRole).toBool());
+    }
+}
+
+TEST_F(TrackListWindow, OnlyTheRowAtListPositionIsPlaying) {
+    program_.state.ListPosition = 2;
+    Window();
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(row == 2, Model().index(row, 0).data(TrackListModel::PlayingRole).toBool())
+            << row;
+    }
+}
+
+TEST(TrackListRowPaint, SelectionSetsTheBackgroundPlayingSetsTextColourAndBold) {
+    ListColors colors;
+    colors.background = Qt::white;
+    colors.text = Qt::black;
+    colors.playing = Qt::red;
+    colors.selection = Qt::blue;
+    struct Case {
+        bool selected;
+        bool playing;
+        QColor background;
+        QColor text;
+        bool bold;
+    };
+    const Case cases[] = {
+        {false, false, Qt::white, Qt::black, false},
+        {true, false, Qt::blue, Qt::black, false},
+        {false, true, Qt::white, Qt::red, true},
+        {true, true, Qt::blue, Qt::red, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selected " << c.selected << " playing " << c.playing);
+        const RowPaint paint = PaintForRow(c.selected, c.playing, colors);
+        EXPECT_EQ(c.background, paint.background);
+        EXPECT_EQ(c.text, paint.text);
+        EXPECT_EQ(c.bold, paint.bold_title);
+    }
+}
+
+TEST_F(TrackListWindow, SelectedRowIsFilledWithTheSelectionColourOthersWithTheList) {
+    Window().SetListColors(QColor(10, 20, 30), QColor(200, 200, 200));
+    Window().SetSelColor(QColor(250, 100, 0));
+    Window().SelectRow(2);
+    const QImage image = Window().ListBox1->viewport()->grab().toImage();
+    const int x = Window().ListBox1->viewport()->width() - 3;
+    EXPECT_EQ(QColor(250, 100, 0), image.pixelColor(x, RowCentre(2).y()));
+    EXPECT_EQ(QColor(10, 20, 30), image.pixelColor(x, RowCentre(1).y()));
+    EXPECT_EQ(Window().RowHeight(), Window().ListBox1->visualRect(Model().index(1, 0)).height());
+}
+
+TEST_F(TrackListWindow, DoubleClickPlaysTheSongOfTheRow) {
+    DoubleClickRow(2);
+    EXPECT_EQ(std::vector<int32_t>{10}, player_.started);
+    EXPECT_EQ(2, program_.state.ListPosition);
+    EXPECT_EQ(10, program_.state.CurrentSong);
+    EXPECT_TRUE(Model().index(2, 0).data(TrackListModel::PlayingRole).toBool());
+}
+
+TEST_F(TrackListWindow, DoubleClickDoesNothingOnACommentOrWithoutAReadyGame) {
+    struct Case {
+        const char* name;
+        int row;
+        bool loading;
+        bool list_loaded;
+    };
+    const Case cases[] = {
+        {"comment row", 1, false, true},
+        {"while loading", 2, true, true},
+        {"without a list", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_.state.Loading = c.loading;
+        program_.state.ListLoaded = c.list_loaded;
+        program_.state.ListPosition = 0;
+        program_.state.CurrentSong = 1;
+        DoubleClickRow(c.row);
+        EXPECT_TRUE(player_.started.empty());
+        EXPECT_EQ(0, program_.state.ListPosition);
+        EXPECT_EQ(1, program_.state.CurrentSong);
+    }
+}
+
+TEST_F(TrackListWindow, EnterPlaysTheSelectedRowOnceWithin130Ms) {
+    Window().SelectRow(3);
+    Press(Qt::Key_Return);
+    now_ += 130;
+    Press(Qt::Key_Return);
+    EXPECT_EQ(std::vector<int32_t>{300}, player_.started);
+    EXPECT_EQ(3, program_.state.ListPosition);
+    EXPECT_EQ(300, program_.state.CurrentSong);
+
+    now_ += 1;
+    Window().SelectRow(0);
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ((std::vector<int32_t>{300, 1}), player_.started);
+    EXPECT_EQ(now_, program_.state.LastKeyTick);
+}
+
+TEST_F(TrackListWindow, EnterWithoutAListIsPlay) {
+    program_.state.ListLoaded = false;
+    Window().SelectRow(2);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(std::vector<std::string>{"Play"},
+              std::vector<std::string>(player_.calls.end() - 1, player_.calls.end()));
+    EXPECT_TRUE(player_.started.empty());
+}
+
+TEST_F(TrackListWindow, TransportKeysShareTheDebounceWithThePlayerButStopAlwaysActs) {
+    Window();
+    player_.calls.clear();
+    program_.state.LastKeyTick = now_ - 50;  // the player window just took a key
+    Press(Qt::Key_X);
+    Press(Qt::Key_V);
+    now_ += 81;
+    Press(Qt::Key_B);
+    Press(Qt::Key_V);
+    Press(Qt::Key_Z);
+    EXPECT_EQ((std::vector<std::string>{"Stop", "Next", "Stop"}), player_.calls);
+    EXPECT_EQ(now_, program_.state.LastKeyTick);
+}
+
+TEST_F(TrackListWindow, LoadSwitchesAndFocusKeysActWithoutAGame) {
+    player_.play_enabled = false;
+    Window();
+    player_.calls.clear();
+    Press(Qt::Key_0, Qt::KeypadModifier);
+    Press(Qt::Key_Asterisk, Qt::KeypadModifier);
+    Press(Qt::Key_Slash, Qt::KeypadModifier);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_O, Qt::ControlModifier);
+    Press(Qt::Key_Q, Qt::ControlModifier);
+    Press(Qt::Key_X);
+    Press(Qt::Key_Return);
+    EXPECT_EQ((std::vector<std::string>{"Load", "ToggleAutoMove", "ToggleListMode", "FocusMain",
+                                        "Load", "CloseMain"}),
+              player_.calls);
+    EXPECT_EQ(0u, program_.state.LastKeyTick);
+}
+
+TEST_F(TrackListWindow, TypedCharactersNeverMoveTheSelectionArrowsDo) {
+    player_.play_enabled = false;
+    Window().SelectRow(0);
+    Press(Qt::Key_3);      // typing would find "300 ..."
+    Press(Qt::Key_Minus);  // and "-- Act 2 --"
+    EXPECT_EQ(0, Window().SelectedRow());
+    Press(Qt::Key_Down);
+    EXPECT_EQ(1, Window().SelectedRow());
+}
+
+TEST_F(TrackListWindow, RightButtonSelectsTheRowUnderThePointerOrNone) {
+    QWidget* viewport = Window().ListBox1->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, {}, RowCentre(2));
+    EXPECT_EQ(2, Window().SelectedRow());
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(5, viewport->height() - 2));
+    EXPECT_EQ(-1, Window().SelectedRow());
+}
+
+TEST_F(TrackListWindow, ClickOnTheClippingWarningClearsIt) {
+    Window().ShowWaveClipped();
+    EXPECT_EQ(QString("Wave Clipped"), Window().Label2->text());
+    QTest::mouseClick(Window().Label2, Qt::LeftButton);
+    EXPECT_EQ(QString(), Window().Label2->text());
+}
+
+TEST_F(TrackListWindow, MakeVisibleScrollsTheRowJustIntoView) {
+    program_.track_list.clear();
+    for (int32_t song = 0; song < 60; ++song) program_.track_list.push_back({song, "x", "t", 0});
+    TForm2& window = Window();
+    QListView* list = window.ListBox1;
+    auto top_row = [list] { return list->indexAt(QPoint(1, 1)).row(); };
+    const int visible = (list->height() - 4) / window.RowHeight();
+    ASSERT_GT(visible, 2);
+    ASSERT_EQ(0, top_row());
+
+    window.MakeVisible(visible - 1);
+    EXPECT_EQ(0, top_row());
+    window.MakeVisible(40);
+    EXPECT_EQ(40 - visible + 1, top_row());
+    window.MakeVisible(-1);
+    EXPECT_EQ(40 - visible + 1, top_row());
+    window.MakeVisible(5);
+    EXPECT_EQ(5, top_row());
+}
+
+// A list folder with the game "game" in the catalogue, its list written by each test.
+class TrackListReload : public TrackListWindow {
+protected:
+    void SetUp() override {
+        TrackListWindow::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("lists/en"));
+        program_.state.AppDir = dir_.path().toStdString() + "/";
+        program_.state.ListFolder = "lists/en/";
+        program_.catalogue.games = {TROMList{}};
+        program_.catalogue.games[0].Zip = "game";
+        program_.state.GameIndex = 0;
+        program_.settings.NORMALIZE = false;  // the window's creation applies it
+    }
+    void WriteList(const QByteArray& text) {
+        QFile file(dir_.filePath("lists/en/game.lst"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString Titles() {
+        QStringList titles;
+        for (int row = 0; row < Model().rowCount(); ++row) {
+            titles << RowData(row, TrackListModel::TitleRole);
+        }
+        return titles.join('|');
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TrackListReload, KeepsTheSelectedRowAndThePlayingIndexAndAppliesTheList) {
+    program_.state.ListPosition = 2;
+    program_.state.CurrentSong = 10;
+    Window().SelectRow(2);
+    WriteList("$fixed_volume=80\n$main\n#1 New opening\n#2 Second\n#3 Third\n#4 Fourth\n");
+    player_.calls.clear();
+
+    Window().btnReloadClick();
+
+    EXPECT_EQ(QString("New opening|Second|Third|Fourth"), Titles());
+    EXPECT_TRUE(program_.state.ListLoaded);
+    EXPECT_EQ(2, Window().SelectedRow());
+    EXPECT_EQ(2, program_.state.ListPosition);
+    EXPECT_EQ(10, program_.state.CurrentSong);
+    EXPECT_TRUE(Model().index(2, 0).data(TrackListModel::PlayingRole).toBool());
+    EXPECT_EQ(std::vector<std::string>{"SetListMode on"}, player_.calls);
+    EXPECT_EQ(42, program_.state.HighestSong);
+    EXPECT_EQ((std::vector<std::string>{"query 6 0", "option 9 80"}), engine_->log);
+    EXPECT_EQ(QString("Fixed Volume: 80 %"), Window().Label1->text());
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+}
+
+TEST_F(TrackListReload, AShorterListDropsTheSelectionAndAPositionPastItsEnd) {
+    program_.state.ListPosition = 3;
+    program_.settings.NORMALIZE = true;
+    Window().SelectRow(3);
+    Window().SetStatusText("Normalization Gain: 120 %");
+    WriteList("$songmax=20\n$main\n#1 Only\n#2 Two\n");
+
+    Window().btnReloadClick();
+
+    EXPECT_EQ(QString("Only|Two"), Titles());
+    EXPECT_EQ(-1, Window().SelectedRow());
+    EXPECT_EQ(-1, program_.state.ListPosition);
+    EXPECT_EQ(20, program_.state.HighestSong);
+    EXPECT_EQ(std::vector<std::string>{"option 9 100"}, engine_->log);
+    EXPECT_EQ(QString("Normalization Gain: 120 %"), Window().Label1->text());
+}
+
+TEST_F(TrackListReload, AFaultyListIsReportedAndWhatWasReadStays) {
+    WriteList("$main\n#1 Good <1:00>\n#2 Bad <x>\n#3 Never\n");
+
+    Window().btnReloadClick();
+
+    EXPECT_EQ(QString("Good"), Titles());
+    EXPECT_FALSE(program_.state.ListLoaded);
+    EXPECT_EQ(std::vector<std::string>{"SetListMode off"},
+              std::vector<std::string>(player_.calls.end() - 1, player_.calls.end()));
+    const std::vector<MessageBoxes::Shown> boxes = MessageBoxes::TakeRecorded();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(QString("Wicket : Error"), boxes[0].caption);
+    EXPECT_EQ(MessageBoxes::Icon::Error, boxes[0].icon);
+    EXPECT_TRUE(boxes[0].text.endsWith("Play time is not valid - Line: 3  "))
+        << boxes[0].text.toStdString();
+}
+
+TEST_F(TrackListReload, DoesNothingWithoutALoadedGame) {
+    program_.state.GameLoaded = false;
+    WriteList("$main\n#1 Other\n");
+    Window().btnReloadClick();
+    EXPECT_EQ(4, Model().rowCount());
+    EXPECT_TRUE(engine_->log.empty());
+}
+
+TEST_F(TrackListWindow, ListSettingFollowsShowAndClose) {
+    program_.settings.LIST = false;
+    Window();
+    EXPECT_TRUE(program_.settings.LIST);
+    window_->close();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(program_.settings.LIST);
+    window_->show();
+    EXPECT_TRUE(program_.settings.LIST);
+}
+
+TEST_F(TrackListWindow, NeverSmallerThanThePlayerWindow) {
+    Window().resize(100, 50);
+    EXPECT_EQ(owner_.size(), Window().size());
+}
+
+TEST_F(TrackListWindow, BoundsSurviveRepeatedStartsAndCloses) {
+    Settings& settings = program_.settings;
+    settings.LIST_X = 120;
+    settings.LIST_Y = 340;
+    settings.LIST_W = 450;
+    settings.LIST_H = 260;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        TForm2 window(program_, &owner_, player_.Link(program_.state));
+        const QRect bounds = window.geometry();  // what the settings file keeps
+        EXPECT_EQ(QRect(120, 340, 450, 260), bounds);
+        settings.LIST_X = bounds.x();
+        settings.LIST_Y = bounds.y();
+        settings.LIST_W = bounds.width();
+        settings.LIST_H = bounds.height();
+    }
+}
+
+TEST_F(TrackListWindow, CreationAppliesNormalizeAndShowsTheVolumeState) {
+    struct Case {
+        bool normalize;
+        int32_t gain;
+        QString label;
+    };
+    const Case cases[] = {
+        {true, 0, "Normaliation Gain: --- %"},
+        {true, 150, "Normaliation Gain: 150 %"},
+        {false, 150, "Fixed Volume: --- %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        player_.calls.clear();
+        program_.settings.NORMALIZE = c.normalize;
+        program_.state.NormalizationGain = c.gain;
+        TForm2 window(program_, &owner_, player_.Link(program_.state));
+        EXPECT_EQ(std::vector<std::string>{c.normalize ? "SetNormalize on" : "SetNormalize off"},
+                  player_.calls);
+        EXPECT_EQ(c.label, window.Label1->text());
+    }
+}
+
+}  // namespace
