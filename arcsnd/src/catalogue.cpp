@@ -56,10 +56,18 @@ const std::vector<BoardInfo>& Boards() {
 std::unique_ptr<Catalogue> Catalogue::Demo() { return FromSpecs(DemoGameSpecs()); }
 
 std::unique_ptr<Catalogue> Catalogue::Synthetic(int32_t count) {
-    return FromSpecs(SyntheticGameSpecs(std::clamp(count, 1, kMaxGames)));
+    count = std::clamp(count, 1, kMaxGames);
+    std::unique_ptr<Catalogue> catalogue = FromSpecs(SyntheticGameSpecs(count));
+    catalogue->synthetic_count_ = count;
+    return catalogue;
 }
 
 std::unique_ptr<Catalogue> Catalogue::FromEnvironment() {
+    const int32_t count = SyntheticCountFromEnvironment();
+    return count > 0 ? Synthetic(count) : Demo();
+}
+
+int32_t Catalogue::SyntheticCountFromEnvironment() {
     const char* text = std::getenv("ARCSND_DEMO_GAMES");
     int32_t count = 0;
     if (text && *text) {
@@ -68,8 +76,7 @@ std::unique_ptr<Catalogue> Catalogue::FromEnvironment() {
         if (result.ec == std::errc::result_out_of_range) count = kMaxGames;
         if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range) count = 0;
     }
-    if (count <= 0) return Demo();
-    return Synthetic(std::min(count, kMaxGames));
+    return std::clamp(count, 0, kMaxGames);
 }
 
 std::unique_ptr<Catalogue> Catalogue::FromSpecs(std::vector<GameSpec> specs) {
@@ -111,6 +118,7 @@ void Catalogue::Finish() {
                 game.songs = parent.songs;
                 game.endings = parent.endings;
                 game.quiet = parent.quiet;
+                game.loop_bars = parent.loop_bars;
                 game.default_song = parent.default_song;
             }
         }

@@ -58,9 +58,10 @@ struct GameSpec {
     int32_t board = 0;
     int32_t parent_index = -1;
     CloneKind clone = CloneKind::None;
-    std::string songs;    // song numbers that exist, as ranges: "1-7,9,12-20"
-    std::string endings;  // songs that end, with their length in bars: "1:2,5:4"
-    std::string quiet;    // songs mixed quietly: "4,9"
+    std::string songs;      // song numbers that exist, as ranges: "1-7,9,12-20"
+    std::string endings;    // songs that end, with their length in bars: "1:2,5:4"
+    std::string quiet;      // songs mixed quietly: "4,9"
+    std::string loop_bars;  // looping songs of a given length in bars: "5:1"
     int32_t default_song = 0;
     int32_t highest_song = 0;
     bool has_prom = false;
@@ -87,6 +88,10 @@ public:
     // The catalogue the environment asks for: ARCSND_DEMO_GAMES=N gives N
     // synthetic games, otherwise the demo games.
     static std::unique_ptr<Catalogue> FromEnvironment();
+    // The number of synthetic games ARCSND_DEMO_GAMES asks for, 0 for none.
+    static int32_t SyntheticCountFromEnvironment();
+    // 0 for the demo games, else the number of synthetic ones.
+    int32_t SyntheticCount() const { return synthetic_count_; }
     // The games of `specs` with parents resolved and images laid out.
     static std::unique_ptr<Catalogue> FromSpecs(std::vector<GameSpec> specs);
 
@@ -108,6 +113,7 @@ private:
     void Finish();  // resolves parents, lays out the images
 
     std::vector<GameSpec> games_;
+    int32_t synthetic_count_ = 0;
     std::vector<RomImage> images_;
     std::unique_ptr<std::atomic<uint64_t>[]> crc_cache_;  // bit 32 set once computed
 };

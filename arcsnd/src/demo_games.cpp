@@ -140,6 +140,8 @@ std::vector<GameSpec> DemoGameSpecs() {
         spec.rom_prefix = row.rom_prefix;
         specs.push_back(std::move(spec));
     }
+    // A short loop, to hear (and test) a loop come round quickly.
+    specs[0].loop_bars = "5:1";
     return specs;
 }
 

@@ -63,8 +63,11 @@ int32_t Engine::Init(void* user, arcsnd_callback callback) {
         // The environment is read at every start, so a process can start
         // the engine on another catalogue after a shutdown.
         std::lock_guard<std::mutex> catalogue_lock(catalogue_mutex_);
-        catalogues_.push_back(Catalogue::FromEnvironment());
-        catalogue_.store(catalogues_.back().get(), std::memory_order_release);
+        const Catalogue* current = catalogue_.load();
+        if (!current || current->SyntheticCount() != Catalogue::SyntheticCountFromEnvironment()) {
+            catalogues_.push_back(Catalogue::FromEnvironment());
+            catalogue_.store(catalogues_.back().get(), std::memory_order_release);
+        }
     }
     sample_rate_ = std::clamp(sample_rate_option_.load(), kMinSampleRate, kMaxSampleRate);
     ring_ = std::make_unique<AudioRing>(static_cast<uint32_t>(sample_rate_));

@@ -105,8 +105,9 @@ public:
         if (voice == kFmVoices) noise_.NoteOff();
     }
     void Reset() override {
-        for (auto& voice : voices_) voice.Stop();
-        noise_.Stop();
+        // Fresh voices: a song sounds the same every time it starts.
+        voices_.fill(FmVoice{});
+        noise_ = NoiseVoice{};
     }
     void Render(float* left, float* right, int32_t frames) override {
         for (auto& voice : voices_) voice.Render(left, right, frames);

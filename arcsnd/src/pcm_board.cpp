@@ -114,7 +114,7 @@ public:
         if (voice >= 0 && voice < kPcmVoices) voices_[voice].NoteOff();
     }
     void Reset() override {
-        for (auto& voice : voices_) voice.Stop();
+        voices_.fill(PcmVoice{});  // a song sounds the same every time it starts
     }
     void Render(float* left, float* right, int32_t frames) override {
         for (auto& voice : voices_) voice.Render(left, right, frames);

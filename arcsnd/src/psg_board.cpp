@@ -79,8 +79,9 @@ public:
             noises_[voice - kSquareVoices].NoteOff();
     }
     void Reset() override {
-        for (auto& voice : squares_) voice.Stop();
-        for (auto& voice : noises_) voice.Stop();
+        // Fresh voices: a song sounds the same every time it starts.
+        squares_.fill(SquareVoice{});
+        noises_.fill(NoiseVoice{});
         low_left_ = low_right_ = 0.0f;
     }
 

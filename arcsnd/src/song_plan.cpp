@@ -29,6 +29,22 @@ void ForEachPiece(std::string_view text, F piece) {
 
 constexpr int32_t kMaxSong = 65535;
 
+// "1:2,5:4" -> {1: 2, 5: 4}, bars limited to 1..16.
+std::map<int32_t, int32_t> ParseBars(std::string_view text) {
+    std::map<int32_t, int32_t> bars_of;
+    ForEachPiece(text, [&](std::string_view piece) {
+        size_t colon = piece.find(':');
+        int32_t number = 0;
+        int32_t bars = 0;
+        if (colon == std::string_view::npos || !ParseInt(piece.substr(0, colon), number) ||
+            !ParseInt(piece.substr(colon + 1), bars)) {
+            return;
+        }
+        bars_of[number] = std::clamp(bars, 1, 16);
+    });
+    return bars_of;
+}
+
 }  // namespace
 
 std::vector<int32_t> ParseSongNumbers(std::string_view ranges) {
@@ -53,17 +69,8 @@ std::vector<int32_t> ParseSongNumbers(std::string_view ranges) {
 }
 
 std::vector<SongPlan> PlanSongs(const GameSpec& spec) {
-    std::map<int32_t, int32_t> ending_bars;
-    ForEachPiece(spec.endings, [&](std::string_view piece) {
-        size_t colon = piece.find(':');
-        int32_t number = 0;
-        int32_t bars = 0;
-        if (colon == std::string_view::npos || !ParseInt(piece.substr(0, colon), number) ||
-            !ParseInt(piece.substr(colon + 1), bars)) {
-            return;
-        }
-        ending_bars[number] = std::clamp(bars, 1, 16);
-    });
+    const std::map<int32_t, int32_t> ending_bars = ParseBars(spec.endings);
+    const std::map<int32_t, int32_t> loop_bars = ParseBars(spec.loop_bars);
     std::vector<int32_t> quiet = ParseSongNumbers(spec.quiet);
 
     std::vector<SongPlan> plans;
@@ -75,6 +82,8 @@ std::vector<SongPlan> PlanSongs(const GameSpec& spec) {
         if (ending != ending_bars.end()) {
             plan.ends = true;
             plan.bars = ending->second;
+        } else if (auto loop = loop_bars.find(number); loop != loop_bars.end()) {
+            plan.bars = loop->second;
         } else {
             plan.bars = number == spec.default_song
                             ? 8
