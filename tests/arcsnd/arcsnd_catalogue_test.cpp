@@ -122,6 +122,8 @@ struct SyntheticCase {
     int32_t expected_count;  // 0: the demo catalogue
 };
 
+void PrintTo(const SyntheticCase& c, std::ostream* out) { *out << "ARCSND_DEMO_GAMES=" << c.value; }
+
 class SyntheticCatalogueTest : public EngineTest,
                                public ::testing::WithParamInterface<SyntheticCase> {
 protected:

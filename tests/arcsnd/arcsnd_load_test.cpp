@@ -56,6 +56,8 @@ std::vector<LoadCase> LoadCases() {
     };
 }
 
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.set_name << " (" << c.why << ")"; }
+
 class LoadTest : public EngineTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadTest, EventsAndResult) {

@@ -83,6 +83,8 @@ struct LevelCase {
     double expected_ratio;  // of each sample to the reference, from the second block on
 };
 
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+
 class LevelTest : public PlaybackTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelTest, ScalesEverySample) {

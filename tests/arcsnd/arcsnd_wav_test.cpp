@@ -78,6 +78,8 @@ struct CloseCase {
     std::function<void()> close;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class WavCloseTest : public WavTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(WavCloseTest, FileHoldsExactlyWhatWasPlayed) {
