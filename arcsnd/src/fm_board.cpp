@@ -10,7 +10,7 @@ namespace arcsnd {
 namespace {
 
 constexpr int32_t kFmVoices = 6;
-constexpr float kVoiceLevel = 0.2f;
+constexpr float kVoiceLevel = 0.42f;
 constexpr int32_t kSineBits = 12;
 constexpr int32_t kSineSize = 1 << kSineBits;
 

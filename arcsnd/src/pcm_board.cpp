@@ -10,7 +10,7 @@ namespace arcsnd {
 namespace {
 
 constexpr int32_t kPcmVoices = 8;
-constexpr float kVoiceLevel = 0.3f;
+constexpr float kVoiceLevel = 0.48f;
 
 int32_t DrumSample(int32_t pitch) {
     switch (pitch) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t kSquareVoices = 4;
 constexpr int32_t kNoiseVoices = 2;
-constexpr float kVoiceLevel = 0.22f;
+constexpr float kVoiceLevel = 0.36f;
 
 // A square wave with a choice of duty cycles; its level moves in 16 steps,
 // like the attenuator of a tone chip.
