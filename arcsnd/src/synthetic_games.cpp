@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "catalogue.h"
@@ -51,10 +52,18 @@ std::string MakerName(int32_t index) {
     return name + kMakerSuffixes[(index / (kSyllableCount * kSyllableCount)) % kMakerSuffixCount];
 }
 
-std::string UniqueName(std::string base, std::unordered_set<std::string>& used) {
+// Set names are unique: a taken name gets a number, counting on from the
+// last number given to the same base.
+struct NameSpace {
+    std::unordered_set<std::string> used;
+    std::unordered_map<std::string, int32_t> next_number;
+};
+
+std::string UniqueName(std::string base, NameSpace& names) {
     if (base.size() > 8) base.resize(8);
+    std::unordered_set<std::string>& used = names.used;
     if (used.insert(base).second) return base;
-    for (int32_t n = 1;; ++n) {
+    for (int32_t& n = ++names.next_number[base];; ++n) {
         std::string candidate =
             base.substr(0, 8 - std::min<size_t>(8, std::to_string(n).size())) + std::to_string(n);
         if (used.insert(candidate).second) return candidate;
@@ -77,8 +86,8 @@ std::vector<GameSpec> SyntheticGameSpecs(int32_t count) {
     Rng rng(0x5EED0F6A3E5ull);
     const int32_t maker_count = std::clamp(count / 20, 8, 5000);
     const int32_t board_count = static_cast<int32_t>(Boards().size());
-    std::unordered_set<std::string> used;
-    used.reserve(static_cast<size_t>(count) * 2);
+    NameSpace used;
+    used.used.reserve(static_cast<size_t>(count) * 2);
     std::vector<GameSpec> games;
     games.reserve(count);
     std::vector<int32_t> parents;  // indexes of earlier sets without a parent
