@@ -242,7 +242,8 @@ int32_t Engine::Pump() {
             int16_t* frames = pump_frames_.data() + at;
             RenderBlockLocked(block, frames);
             ring_->Write(frames, static_cast<uint32_t>(block));
-            if (wav_ && !wav_->Append(frames, block)) wav_.reset();
+            // A recording stops where its song ends.
+            if (wav_ && (end_reported_ || !wav_->Append(frames, block))) wav_.reset();
             pump_blocks_.push_back(block);
             buffered += static_cast<uint32_t>(block);
             if (!end_reported_ && game_->sequencer->Ended()) {

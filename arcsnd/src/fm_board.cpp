@@ -48,11 +48,9 @@ public:
 
     void Render(float* left, float* right, int32_t frames) {
         if (!envelope_.Active()) return;
-        const float factor = vibrato_.Advance(frames, sample_rate_) * hz_ / sample_rate_;
-        const uint32_t carrier_step =
-            static_cast<uint32_t>(factor * carrier_ratio_ * 4294967296.0f);
-        const uint32_t modulator_step =
-            static_cast<uint32_t>(factor * modulator_ratio_ * 4294967296.0f);
+        const float hz = vibrato_.Advance(frames, sample_rate_) * hz_;
+        const uint32_t carrier_step = PhaseStep(hz * carrier_ratio_, sample_rate_);
+        const uint32_t modulator_step = PhaseStep(hz * modulator_ratio_, sample_rate_);
         for (int32_t i = 0; i < frames; ++i) {
             const float level = envelope_.Next();
             modulator_phase_ += modulator_step;

@@ -10,6 +10,10 @@ namespace {
 // How fast the normaliser lifts a quiet song: it doubles its gain per second.
 constexpr float kRisePerSecond = 2.0f;
 
+int16_t ToSample(float value) {
+    return static_cast<int16_t>(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
+}
+
 }  // namespace
 
 void Mixer::Process(float* left, float* right, int32_t frames, const MixSettings& settings,
@@ -60,9 +64,8 @@ void Mixer::Process(float* left, float* right, int32_t frames, const MixSettings
         const float t = (i + 1) * step;
         const float gain = (norm_from + (norm_to - norm_from) * t) *
                            (output_gain_ + (output_gain - output_gain_) * t) * 32767.0f;
-        out[2 * i] = static_cast<int16_t>(std::clamp(std::lrint(left[i] * gain), -32768L, 32767L));
-        out[2 * i + 1] =
-            static_cast<int16_t>(std::clamp(std::lrint(right[i] * gain), -32768L, 32767L));
+        out[2 * i] = ToSample(left[i] * gain);
+        out[2 * i + 1] = ToSample(right[i] * gain);
     }
     output_gain_ = output_gain;
 }

@@ -35,7 +35,7 @@ public:
     void Render(float* left, float* right, int32_t frames) {
         if (!envelope_.Active()) return;
         const float factor = vibrato_.Advance(frames, sample_rate_);
-        const uint32_t step = static_cast<uint32_t>(hz_ * factor / sample_rate_ * 4294967296.0f);
+        const uint32_t step = PhaseStep(hz_ * factor, sample_rate_);
         for (int32_t i = 0; i < frames; ++i) {
             phase_ += step;
             const float level = std::floor(envelope_.Next() * 15.0f + 0.5f) * (1.0f / 15.0f);

@@ -11,6 +11,14 @@ namespace arcsnd {
 
 inline float NoteHz(float pitch) { return 440.0f * std::exp2((pitch - 69.0f) / 12.0f); }
 
+// Per-frame increment of a 32-bit phase (2^32 = one cycle); a frequency above
+// the sample rate wraps instead of overflowing.
+inline uint32_t PhaseStep(double hz, double sample_rate) {
+    double cycles = hz / sample_rate;
+    cycles -= std::floor(cycles);
+    return static_cast<uint32_t>(cycles * 4294967296.0);
+}
+
 struct PanGains {
     float left = 0.7071f;
     float right = 0.7071f;

@@ -125,6 +125,26 @@ TEST_F(WavTest, EverySongStartAsksForItsOwnFile) {
     EXPECT_EQ(0, recorder_.Count(ARCSND_EVENT_WAV_NAME));
 }
 
+TEST_F(WavTest, RecordingOfAnEndingSongStopsAtItsEnd) {
+    recorder_.wav_name = (dir_ / "jingle.wav").string();
+    Engine().setoption(ARCSND_OPT_WAV_LOGGING, 1);
+    Engine().run(ARCSND_CMD_START_SONG, 40);  // ends after three bars
+    recorder_.Clear();
+    ASSERT_TRUE(PumpUntil([&] { return recorder_.Count(ARCSND_EVENT_SONG_ENDED) > 0; },
+                          std::chrono::seconds(15)));
+    size_t frames_to_end = 0;
+    for (const EventRecord& event : recorder_.Events()) {
+        if (event.type == ARCSND_EVENT_SONG_ENDED) break;
+        if (event.type == ARCSND_EVENT_AUDIO) frames_to_end += static_cast<size_t>(event.count);
+    }
+    const size_t frames_at_end = recorder_.AudioFrames();
+    PumpFrames(frames_at_end + 4410);  // silence after the end
+    std::vector<int16_t> played = recorder_.Audio();
+    played.resize(2 * frames_to_end);
+    EXPECT_EQ(played, ReadWav(dir_ / "jingle.wav", 44100));
+    Engine().setoption(ARCSND_OPT_WAV_LOGGING, 0);
+}
+
 TEST_F(WavTest, NameRequestOffersRoomForAPathAndNothingWhenOff) {
     recorder_.wav_name = (dir_ / "x.wav").string();
     Engine().setoption(ARCSND_OPT_WAV_LOGGING, 1);
