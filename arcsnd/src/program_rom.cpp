@@ -77,7 +77,15 @@ std::vector<uint8_t> BuildProgramRom(const GameSpec& spec, uint32_t size,
         songs.push_back(std::move(song));
     }
 
-    std::vector<uint8_t> rom(size, 0xFF);
+    // Unused space holds the sound CPU's code, here a pattern of the game's own,
+    // so that no two games share an image.
+    std::vector<uint8_t> rom(size);
+    Rng filler(MixHash(seed, 0xC0DE));
+    for (size_t i = 0; i < rom.size(); i += 8) {
+        const uint64_t bytes = filler.Next();
+        for (size_t k = 0; k < 8 && i + k < rom.size(); ++k)
+            rom[i + k] = static_cast<uint8_t>(bytes >> (8 * k));
+    }
     std::memcpy(rom.data(), kMagic, 4);
     rom[4] = kVersion;
     rom[5] = static_cast<uint8_t>(kind);
