@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -52,6 +53,21 @@ TEST_F(CatalogueTest, DemoCatalogueDescribesEveryGame) {
         }
     }
     EXPECT_GE(clones, 5);
+
+    // Only a parent and its clones share images: an audit by CRC must not find
+    // one game's image in another game's zip.
+    std::map<uint32_t, std::string> family_of_crc;
+    for (int32_t g = 0; g < count; ++g) {
+        const std::string parent = Text(ARCSND_TEXT_PARENT, g);
+        const std::string family = parent.empty() ? Text(ARCSND_TEXT_SET_NAME, g) : parent;
+        for (int32_t j = 0; j < engine.info_int(ARCSND_INFO_ROM_COUNT, g); ++j) {
+            const uint32_t crc =
+                static_cast<uint32_t>(engine.info_int(ARCSND_INFO_ROM_CRC, ImageArg(j, g)));
+            if (crc == 0) continue;
+            auto [it, inserted] = family_of_crc.emplace(crc, family);
+            EXPECT_EQ(it->second, family) << Text(ARCSND_TEXT_ROM_NAME, ImageArg(j, g));
+        }
+    }
     EXPECT_GE(systems.size(), 3u);
     for (char c : {':', '?', '/', '"', '<'}) {
         EXPECT_NE(std::string::npos, all_titles.find(c)) << "a title with " << c;
