@@ -74,7 +74,7 @@ enum {
     ARCSND_INFO_ROM_SIZE = 10,     /* argument: j * 65536 + g */
     ARCSND_INFO_ROM_CRC = 11,      /* argument: j * 65536 + g */
     ARCSND_INFO_ROM_COUNT = 12,    /* argument: game */
-    ARCSND_INFO_NORMALIZE_GAIN = 18 /* current normalisation gain in percent */
+    ARCSND_INFO_NORMALIZE_GAIN = 18 /* current normalisation gain in percent, 0 while off */
 };
 
 /* Text queries of arcsnd_get_info_str. The text is owned by the engine and
@@ -91,13 +91,23 @@ enum {
     ARCSND_TEXT_YEAR = 8       /* argument: game */
 };
 
+/* For events 10 and 11 `count` is the capacity of the name buffer in bytes
+ * (terminator included); the program never writes more. */
 typedef int32_t (*arcsnd_callback)(void *user, int32_t type, void *data, int32_t count);
 
+/* Opens the sound device (SDL's dummy driver when there is none) and reads
+ * ARCSND_DEMO_GAMES. Calling it again before arcsnd_shutdown only replaces the
+ * callback. Returns 0. */
 int32_t arcsnd_init(void *user, arcsnd_callback callback);
+/* Returns 0 when done, -1 when the command cannot be carried out (engine not
+ * started, no game loaded, a failed load, another load still running). */
 int32_t arcsnd_run(int32_t command, int32_t argument);
 void arcsnd_setoption(int32_t option, int32_t value);
 int32_t arcsnd_get_info_int(int32_t query, int32_t argument);
+/* Null for an argument outside the catalogue; the parent of a set without one
+ * is the empty text. */
 const char *arcsnd_get_info_str(int32_t query, int32_t argument);
+/* Unloads the game (event 12 when one was loaded) and closes the device. */
 void arcsnd_shutdown(void);
 
 #ifdef __cplusplus

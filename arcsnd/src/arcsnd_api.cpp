@@ -1,0 +1,51 @@
+// The C interface: every entry point catches whatever the engine throws.
+#include "arcsnd.h"
+#include "engine.h"
+
+#define ARCSND_EXPORT extern "C" __attribute__((visibility("default")))
+
+ARCSND_EXPORT int32_t arcsnd_init(void* user, arcsnd_callback callback) {
+    try {
+        return arcsnd::Engine::Instance().Init(user, callback);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ARCSND_EXPORT int32_t arcsnd_run(int32_t command, int32_t argument) {
+    try {
+        return arcsnd::Engine::Instance().Run(command, argument);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ARCSND_EXPORT void arcsnd_setoption(int32_t option, int32_t value) {
+    try {
+        arcsnd::Engine::Instance().SetOption(option, value);
+    } catch (...) {
+    }
+}
+
+ARCSND_EXPORT int32_t arcsnd_get_info_int(int32_t query, int32_t argument) {
+    try {
+        return arcsnd::Engine::Instance().InfoInt(query, argument);
+    } catch (...) {
+        return 0;
+    }
+}
+
+ARCSND_EXPORT const char* arcsnd_get_info_str(int32_t query, int32_t argument) {
+    try {
+        return arcsnd::Engine::Instance().InfoStr(query, argument);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ARCSND_EXPORT void arcsnd_shutdown(void) {
+    try {
+        arcsnd::Engine::Instance().Shutdown();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,370 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace arcsnd {
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+// Capacity of the name buffers of events 10 and 11, terminator included.
+constexpr int32_t kNameCapacity = 4096;
+constexpr int32_t kMinSampleRate = 8000;
+constexpr int32_t kMaxSampleRate = 192000;
+// The pump keeps this much audio ahead of the device, rendered in blocks of
+// 10 ms, at most this many per call.
+constexpr int32_t kAheadMs = 100;
+constexpr int32_t kBlockMs = 10;
+constexpr int32_t kMaxBlocksPerPump = 20;
+
+// Clears a flag when the scope ends.
+class FlagGuard {
+public:
+    explicit FlagGuard(std::atomic<bool>& flag) : flag_(flag) {}
+    ~FlagGuard() { flag_.store(false); }
+
+private:
+    std::atomic<bool>& flag_;
+};
+
+}  // namespace
+
+Engine& Engine::Instance() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::~Engine() {
+    // Unloaded with the library without a shutdown: stop the device quietly.
+    callback_.store(nullptr);
+    output_.reset();
+}
+
+const Catalogue& Engine::Games() {
+    const Catalogue* games = catalogue_.load(std::memory_order_acquire);
+    if (games) return *games;
+    std::lock_guard<std::mutex> lock(catalogue_mutex_);
+    games = catalogue_.load(std::memory_order_acquire);
+    if (!games) {
+        catalogues_.push_back(Catalogue::FromEnvironment());
+        games = catalogues_.back().get();
+        catalogue_.store(games, std::memory_order_release);
+    }
+    return *games;
+}
+
+int32_t Engine::Init(void* user, arcsnd_callback callback) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callback_.store(callback);
+    user_.store(user);
+    if (initialised_.load()) return 0;
+    {
+        // The environment is read at every start, so a process can start
+        // the engine on another catalogue after a shutdown.
+        std::lock_guard<std::mutex> catalogue_lock(catalogue_mutex_);
+        const Catalogue* current = catalogue_.load();
+        if (!current || current->SyntheticCount() != Catalogue::SyntheticCountFromEnvironment()) {
+            catalogues_.push_back(Catalogue::FromEnvironment());
+            catalogue_.store(catalogues_.back().get(), std::memory_order_release);
+        }
+    }
+    sample_rate_ = std::clamp(sample_rate_option_.load(), kMinSampleRate, kMaxSampleRate);
+    ring_ = std::make_unique<AudioRing>(static_cast<uint32_t>(sample_rate_));
+    mixer_ = std::make_unique<Mixer>(sample_rate_);
+    paused_.store(false);
+    output_ = AudioOutput::Open(sample_rate_, *ring_, paused_);
+    initialised_.store(true);
+    return 0;
+}
+
+void Engine::Shutdown() {
+    std::unique_ptr<AudioOutput> output;
+    bool had_game = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!initialised_.load()) return;
+        initialised_.store(false);
+        had_game = game_ != nullptr;
+        UnloadLocked();
+        output = std::move(output_);
+    }
+    output.reset();  // waits for the device thread to finish
+    if (had_game) Emit(ARCSND_EVENT_UNLOADED, nullptr, 0);
+    callback_.store(nullptr);
+    user_.store(nullptr);
+}
+
+void Engine::UnloadLocked() {
+    wav_.reset();
+    game_.reset();
+    loaded_game_.store(-1);
+    highest_song_.store(0);
+    end_reported_ = false;
+    song_serial_.fetch_add(1);
+    if (ring_) ring_->Flush();
+}
+
+int32_t Engine::Emit(int32_t type, void* data, int32_t count) {
+    arcsnd_callback callback = callback_.load();
+    return callback ? callback(user_.load(), type, data, count) : 0;
+}
+
+std::optional<std::string> Engine::AskForFile(const std::string& name) {
+    std::vector<char> buffer(kNameCapacity, '\0');
+    std::memcpy(buffer.data(), name.data(), std::min<size_t>(name.size(), kNameCapacity - 1));
+    const int32_t found = Emit(ARCSND_EVENT_FILE_WANTED, buffer.data(), kNameCapacity);
+    buffer[kNameCapacity - 1] = '\0';
+    if (found != 1) return std::nullopt;
+    return std::string(buffer.data());
+}
+
+std::string Engine::AskForWavName() {
+    std::vector<char> buffer(kNameCapacity, '\0');
+    Emit(ARCSND_EVENT_WAV_NAME, buffer.data(), kNameCapacity);
+    buffer[kNameCapacity - 1] = '\0';
+    return std::string(buffer.data());
+}
+
+int32_t Engine::Run(int32_t command, int32_t argument) {
+    if (!initialised_.load()) return -1;
+    switch (command) {
+        case ARCSND_CMD_START_SONG:
+            return StartSong(argument);
+        case ARCSND_CMD_LOAD:
+            return Load(argument);
+        case ARCSND_CMD_HALT:
+            paused_.store(true);
+            return 0;
+        case ARCSND_CMD_RESUME:
+            paused_.store(false);
+            return 0;
+        case ARCSND_CMD_PUMP:
+            return Pump();
+        default:
+            return -1;
+    }
+}
+
+int32_t Engine::Load(int32_t game) {
+    // The start song applies to this load only, whatever its outcome.
+    const int32_t start_song = start_song_.exchange(-1);
+    if (loading_.exchange(true)) return -1;  // one load at a time
+    FlagGuard loading(loading_);
+    int32_t sample_rate = 0;
+    {
+        // The game being replaced goes without an unload event: the program
+        // is already set up for the new one.
+        std::lock_guard<std::mutex> lock(mutex_);
+        UnloadLocked();
+        sample_rate = sample_rate_;
+    }
+    const Catalogue& games = Games();
+    if (!games.ValidGame(game)) {
+        Emit(ARCSND_EVENT_LOAD_FAILED, nullptr, 0);
+        return -1;
+    }
+    LoadedImages images =
+        LoadGameImages(games, game, [this](const std::string& name) { return AskForFile(name); });
+    std::unique_ptr<LoadedGame> loaded;
+    if (images.error.empty()) {
+        loaded = MakeLoadedGame(games, game, std::move(images.images), sample_rate, images.error);
+    }
+    if (!loaded) {
+        Emit(ARCSND_EVENT_LOAD_FAILED, nullptr, 0);
+        return -1;
+    }
+    const int32_t song = start_song >= 0 ? start_song : loaded->program.default_song;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!initialised_.load()) return -1;  // shut down meanwhile
+        highest_song_.store(loaded->program.highest_song);
+        game_ = std::move(loaded);
+        loaded_game_.store(game);
+    }
+    Emit(ARCSND_EVENT_GAME_READY, nullptr, 0);
+    StartSong(song);
+    Emit(ARCSND_EVENT_WANT_PUMP, nullptr, 0);
+    return 0;
+}
+
+int32_t Engine::StartSong(int32_t song) {
+    if (loaded_game_.load() < 0) return -1;
+    std::string wav_name;
+    if (wav_logging_.load()) wav_name = AskForWavName();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!game_) return -1;
+        wav_.reset();
+        // A file that cannot be created is skipped; the song plays anyway.
+        if (!wav_name.empty() && wav_logging_.load())
+            wav_ = WavWriter::Create(wav_name, sample_rate_);
+        game_->sequencer->Start(song);
+        end_reported_ = false;
+        ring_->Flush();
+        if (!keep_normalize_.load()) mixer_->ResetNormalizer();
+        fade_.store(100);  // every song starts at its full level
+        song_serial_.fetch_add(1);
+    }
+    Emit(ARCSND_EVENT_SONG_STARTED, nullptr, 0);
+    return 0;
+}
+
+void Engine::RenderBlockLocked(int32_t frames, int16_t* out) {
+    left_.assign(frames, 0.0f);
+    right_.assign(frames, 0.0f);
+    game_->sequencer->Render(left_.data(), right_.data(), frames);
+    MixSettings settings;
+    settings.volume_percent = volume_.load();
+    settings.fade_level = fade_.load();
+    settings.stereo_mix = stereo_mix_.load();
+    settings.normalize = normalize_.load();
+    mixer_->Process(left_.data(), right_.data(), frames, settings, out);
+    normalize_gain_.store(mixer_->NormalizeGainPercent());
+}
+
+int32_t Engine::Pump() {
+    if (pump_busy_.exchange(true)) return 0;  // another pump is running
+    FlagGuard busy(pump_busy_);
+    bool ended = false;
+    uint64_t serial = 0;
+    pump_frames_.clear();
+    pump_blocks_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!game_ || paused_.load()) return 0;
+        const int32_t block = std::max(1, sample_rate_ * kBlockMs / 1000);
+        const uint32_t ahead = static_cast<uint32_t>(sample_rate_ * kAheadMs / 1000);
+        uint32_t buffered = ring_->Buffered();
+        while (buffered < ahead && static_cast<int32_t>(pump_blocks_.size()) < kMaxBlocksPerPump) {
+            const size_t at = pump_frames_.size();
+            pump_frames_.resize(at + 2 * static_cast<size_t>(block));
+            int16_t* frames = pump_frames_.data() + at;
+            RenderBlockLocked(block, frames);
+            ring_->Write(frames, static_cast<uint32_t>(block));
+            // A recording stops where its song ends.
+            if (wav_ && (end_reported_ || !wav_->Append(frames, block))) wav_.reset();
+            pump_blocks_.push_back(block);
+            buffered += static_cast<uint32_t>(block);
+            if (!end_reported_ && game_->sequencer->Ended()) {
+                end_reported_ = true;
+                ended = true;
+                break;
+            }
+        }
+        serial = song_serial_.load();
+    }
+    size_t at = 0;
+    for (int32_t block : pump_blocks_) {
+        Emit(ARCSND_EVENT_AUDIO, pump_frames_.data() + at, block);
+        at += 2 * static_cast<size_t>(block);
+    }
+    // An end that a song change overtook is not reported.
+    if (ended && song_serial_.load() == serial) Emit(ARCSND_EVENT_SONG_ENDED, nullptr, 0);
+    return 0;
+}
+
+void Engine::SetOption(int32_t option, int32_t value) {
+    switch (option) {
+        case ARCSND_OPT_START_SONG:
+            start_song_.store(value);
+            break;
+        case ARCSND_OPT_WAV_LOGGING:
+            wav_logging_.store(value == 1);
+            if (value != 1) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                wav_.reset();
+            }
+            break;
+        case ARCSND_OPT_NORMALIZE:
+            normalize_.store(value == 1);
+            break;
+        case ARCSND_OPT_SAMPLE_RATE:
+            if (!initialised_.load()) sample_rate_option_.store(value);
+            break;
+        case ARCSND_OPT_KEEP_NORMALIZE:
+            keep_normalize_.store(value == 1);
+            break;
+        case ARCSND_OPT_VOLUME:
+            volume_.store(std::clamp(value, 0, 1000));
+            break;
+        case ARCSND_OPT_FADE:
+            fade_.store(std::clamp(value, 0, 100));
+            break;
+        case ARCSND_OPT_STEREO_MIX:
+            stereo_mix_.store(std::clamp(value, 0, 100));
+            break;
+        default:
+            break;  // options 0, 4 and 5 have no effect on this engine
+    }
+}
+
+int32_t Engine::InfoInt(int32_t query, int32_t argument) {
+    const Catalogue& games = Games();
+    const int32_t game = argument & 0xFFFF;
+    const int32_t image = (argument >> 16) & 0xFFFF;
+    switch (query) {
+        case ARCSND_INFO_HAS_PARENT:
+            return games.ValidGame(argument) && games.Game(argument).parent_index >= 0 ? 1 : 0;
+        case ARCSND_INFO_GAME_COUNT:
+            return games.GameCount();
+        case ARCSND_INFO_LOADED_GAME:
+            return loaded_game_.load();
+        case ARCSND_INFO_HIGHEST_SONG:
+            return highest_song_.load();
+        case ARCSND_INFO_DEFAULT_SONG:
+            return games.ValidGame(argument) ? games.Game(argument).default_song : 0;
+        case ARCSND_INFO_BOARD:
+            return games.ValidGame(argument) ? games.Game(argument).board : 0;
+        case ARCSND_INFO_ROM_SIZE:
+            return argument >= 0 && games.ValidImage(game, image)
+                       ? static_cast<int32_t>(games.Image(game, image).size)
+                       : 0;
+        case ARCSND_INFO_ROM_CRC:
+            return argument >= 0 && games.ValidImage(game, image)
+                       ? static_cast<int32_t>(games.ExpectedCrc(game, image))
+                       : 0;
+        case ARCSND_INFO_ROM_COUNT:
+            return games.ValidGame(argument) ? games.Game(argument).image_count : 0;
+        case ARCSND_INFO_NORMALIZE_GAIN:
+            return normalize_.load() ? normalize_gain_.load() : 0;
+        default:
+            return 0;
+    }
+}
+
+const char* Engine::InfoStr(int32_t query, int32_t argument) {
+    const Catalogue& games = Games();
+    const std::vector<BoardInfo>& boards = Boards();
+    const bool valid_game = games.ValidGame(argument);
+    const bool valid_board = argument >= 0 && argument < static_cast<int32_t>(boards.size());
+    switch (query) {
+        case ARCSND_TEXT_SET_NAME:
+            return valid_game ? games.Game(argument).set_name.c_str() : nullptr;
+        case ARCSND_TEXT_TITLE:
+            return valid_game ? games.Game(argument).title.c_str() : nullptr;
+        case ARCSND_TEXT_PARENT:
+            return valid_game ? games.Game(argument).parent.c_str() : nullptr;
+        case ARCSND_TEXT_VERSION:
+            return kVersion;
+        case ARCSND_TEXT_MAKER:
+            return valid_game ? games.Game(argument).maker.c_str() : nullptr;
+        case ARCSND_TEXT_SYSTEM:
+            return valid_board ? boards[argument].system.c_str() : nullptr;
+        case ARCSND_TEXT_HARDWARE:
+            return valid_board ? boards[argument].hardware.c_str() : nullptr;
+        case ARCSND_TEXT_ROM_NAME: {
+            const int32_t game = argument & 0xFFFF;
+            const int32_t image = (argument >> 16) & 0xFFFF;
+            return argument >= 0 && games.ValidImage(game, image)
+                       ? games.Image(game, image).name.c_str()
+                       : nullptr;
+        }
+        case ARCSND_TEXT_YEAR:
+            return valid_game ? games.Game(argument).year.c_str() : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace arcsnd
