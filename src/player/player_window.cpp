@@ -229,7 +229,7 @@ void TForm1::CreateControls() {
     for (QToolButton* button : {btnPrev, btnPlay, btnPause, btnNext, btnStop, btnRec})
         button->setEnabled(false);
 
-    pbVolume = new QWidget(this);
+    pbVolume = new VolumeKnob(this);
     pbVolume->setObjectName("pbVolume");
     pbVolume->setGeometry(290, 173, 60, 20);
     btnMute = new QToolButton(this);

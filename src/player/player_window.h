@@ -2,11 +2,17 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 #include "app/program.h"
+#include "player/volume_control.h"
+#include "player/volume_knob.h"
+#include "player/window_drag_loop.h"
 
 class QFrame;
 class QLabel;
@@ -104,6 +110,58 @@ private:
     std::unique_ptr<WorkerThread> meter_thread_;  // TDrawVUThread
     QTimer MMTimer2;                              // the 10 ms clock
 
+    // ---- Volume, mute and tray (volume_tray.cpp); window snapping (player_snapping.cpp) ----
+public:
+    // The Up and Down keys: the volume by delta (+-2048), within 0..65535.
+    void StepVolume(int32_t delta);
+    void TrayAdd();
+    void TrayRemove();  // also the tray menu's Exit
+    // A new tip (ShowSongName, a stop); shown at once while in the tray.
+    void TrayTipUpdate(const QString& text);
+    // The options were accepted: with MINIMIZE_TO_SYSTRAY now off, the icon
+    // goes and the minimised window is back on the taskbar.
+    void TrayOptionChanged();
+    // Tests: a tray exists (or not) whatever the desktop says; empty asks it.
+    static void SetTrayAvailableForTesting(std::optional<bool> available);
+
+    QString TrayTip = "Wicket";  // written by ShowSongName
+    bool InTray = false;
+    // Stops the digit display and the level meter from drawing (tray, theme
+    // change); written on the UI thread, read by the meter thread.
+    std::atomic<bool> DisplaySuspended{false};
+    int32_t MixerLine = 0;
+    int32_t MixerVolume = 100;  // 0..65535 once read
+    bool MixerMute = false;
+    bool AttachedToList = false;  // decided when a drag of this window starts
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;    // FormMouseDown
+    void mouseMoveEvent(QMouseEvent* event) override;     // the move loop
+    void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
+    void wheelEvent(QWheelEvent* event) override;         // FormMouseWheelUp / Down
+    void moveEvent(QMoveEvent* event) override;           // WMMove
+    void changeEvent(QEvent* event) override;             // minimise and restore
+
+private:
+    void SetVolume();
+    void DrawVolume();
+    void btnMuteClick();
+    void AudioMixer1ControlChange();
+    void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    bool TrayAvailable() const;
+    void WMEnterSizeMove();
+    SnapRect SnapPlayerRect(const SnapRect& proposed) const;
+
+    std::unique_ptr<VolumeControl> AudioMixer1;
+    QSystemTrayIcon* tray_icon_ = nullptr;
+    std::unique_ptr<WindowDragLoop> drag_loop_;
+    bool list_hidden_for_tray_ = false;
+    int wheel_angle_ = 0;  // wheel travel short of a notch
+    // The window's place before the current move step; known after the first move.
+    int32_t MoveStartLeft = 0;
+    int32_t MoveStartTop = 0;
+    bool move_start_known_ = false;
+
 public:
     // Controls, named as the window defines them (tests find them by objectName).
     QFrame* Panel1 = nullptr;
@@ -135,7 +193,7 @@ public:
     QToolButton* btnNext = nullptr;
     QToolButton* btnList = nullptr;
     QToolButton* btnRec = nullptr;  // two-state: WAV logging
-    QWidget* pbVolume = nullptr;
+    VolumeKnob* pbVolume = nullptr;
     QToolButton* btnMute = nullptr;
     QMenu* PopupMenu1 = nullptr;  // player context menu
     QMenu* PopupMenu2 = nullptr;  // tray menu
