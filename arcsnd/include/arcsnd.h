@@ -60,7 +60,13 @@ enum {
     ARCSND_OPT_KEEP_NORMALIZE = 8,  /* 0 resets the normaliser between songs, 1 keeps it */
     ARCSND_OPT_VOLUME = 9,          /* output volume in percent */
     ARCSND_OPT_FADE = 10,           /* fade level 0..100, 100 = no fade */
-    ARCSND_OPT_STEREO_MIX = 11      /* 0 full stereo .. 100 mono */
+    ARCSND_OPT_STEREO_MIX = 11,     /* 0 full stereo .. 100 mono */
+    ARCSND_OPT_MASTER_VOLUME = 12   /* level of what goes to the sound device, 0 (silent)
+                                       .. 65535 (full, the default), linear in amplitude,
+                                       applied last; values outside are clamped. WAV files
+                                       and the audio event (levels) are not affected, as
+                                       with a system mixer. Any time, also before init.
+                                       The player uses it when there is no system mixer. */
 };
 
 /* Number queries of arcsnd_get_info_int. `j * 65536 + g` addresses ROM image j of game g. */

@@ -7,7 +7,49 @@
 #include "catalogue/rom_info_window.h"
 #include "lists/track_list_window.h"
 #include "player/player_window.h"
+#include "player/track_list_view.h"
 #include "settings/options_dialog.h"
+
+namespace {
+
+// The track list window as the player sees it.
+class TrackListWindowView final : public TrackListView {
+public:
+    explicit TrackListWindowView(TForm2& window) : window_(window) {}
+    void SetGainText(const QString& text) override { window_.SetStatusText(text); }
+    void SetStatusText(const QString& text) override {
+        if (text.isEmpty())
+            window_.ClearWaveClipped();
+        else
+            window_.ShowWaveClipped();
+    }
+    void MakeVisible(int32_t row) override { window_.MakeVisible(row); }
+    void SelectRow(int32_t row) override { window_.SelectRow(row); }
+    void RepaintList() override { window_.RefreshRows(); }
+    void FocusList() override { window_.FocusList(); }
+    void PlaySelectedEntry() override { window_.PlayChosenRow(); }
+
+private:
+    TForm2& window_;
+};
+
+OptionsPlayerLink OptionsLinkFor(TForm1& player) {
+    OptionsPlayerLink link;
+    link.SetNormalize = [&player](bool on) { player.SetNormalize(on); };
+    link.SetListMode = [&player](bool on) { player.SetListMode(on); };
+    link.SetHexNumber = [&player](bool on) { player.SetHexNumber(on); };
+    link.InTray = [&player] { return player.InTray; };
+    link.LeaveTrayMinimized = [&player] { player.TrayOptionChanged(); };
+    // The event handler reads a published copy of the settings: publish the
+    // new one once the dialog has written them.
+    link.WhileEventsWait = [&player](const std::function<void()>& work) {
+        work();
+        player.PublishEngineView();
+    };
+    return link;
+}
+
+}  // namespace
 
 Windows CreateWindows(Program& program) {
     Windows windows;
@@ -19,6 +61,11 @@ Windows CreateWindows(Program& program) {
     windows.rom_info = new TForm5(program, windows.player);
     windows.player->SetWindows(windows.track_list, windows.rom_browser, windows.options,
                                windows.rom_info);
+    // Owned by the list window, so it goes with it.
+    auto* list_view = new TrackListWindowView(*windows.track_list);
+    QObject::connect(windows.track_list, &QObject::destroyed, [list_view] { delete list_view; });
+    windows.player->SetTrackListView(list_view);
+    windows.options->SetPlayerLink(OptionsLinkFor(*windows.player));
     program.CreatingWindows = false;
     return windows;
 }

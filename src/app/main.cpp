@@ -10,6 +10,12 @@ int main(int argc, char** argv) {
     // Without TZ, every time conversion (libzip makes one per zip entry) reads
     // /etc/localtime again; naming it once makes the audit several times faster.
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+    // A Wayland client cannot place its own windows, and the player places
+    // and snaps its windows; on a Wayland session it runs through XWayland
+    // (falling back to Wayland when there is none).
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Wicket");
     QApplication::setApplicationDisplayName("Wicket");

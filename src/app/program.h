@@ -4,6 +4,7 @@
 
 #include "catalogue/rom_list.h"
 #include "engine/engine_api.h"
+#include "engine/level_ring.h"
 #include "engine/player_state.h"
 #include "lists/track_list_file.h"
 #include "settings/settings.h"
@@ -17,6 +18,8 @@ struct Program {
     GameCatalogue catalogue;
     // The loaded game's track list, in file order; written on the UI thread only.
     TrackList track_list;
+    // Levels of the audio blocks, written where event 9 arrives, read by the meter.
+    LevelRing level_ring;
     // True while the five windows are being created; the player window's
     // move handling does nothing meanwhile.
     bool CreatingWindows = false;

@@ -39,7 +39,7 @@ int32_t EngineEventHandler::HandleEngineEvent(int32_t type, void* data, int32_t 
         case ARCSND_EVENT_WAV_NAME: {
             if (ui_thread) PublishView();
             const std::shared_ptr<const EngineView> view = PublishedView();
-            CopyNameToBuffer(wav_name_ ? wav_name_(*view) : std::string(), static_cast<char*>(data),
+            CopyNameToBuffer(wav_name_ ? wav_name_(*view, count) : std::string(), static_cast<char*>(data),
                              count);
             has_effect = false;
             break;

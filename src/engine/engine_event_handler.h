@@ -49,7 +49,8 @@ public:
     // allocate: it runs for every rendered block.
     using AudioBlockSink = std::function<bool(const int16_t* frames, int32_t frame_count)>;
     // The name of the next WAV file.
-    using WavNameBuilder = std::function<std::string(const EngineView& view)>;
+    // Builds the name for a buffer of `capacity` bytes, terminator included.
+    using WavNameBuilder = std::function<std::string(const EngineView& view, int32_t capacity)>;
 
     EngineEventHandler(PlayerState& state, const Settings& settings, EngineEventTarget& target,
                        QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "catalogue/rom_list.h"
 #include "engine/engine_api.h"
 #include "engine/player_state.h"
+#include "engine/wav_file_name.h"
 #include "settings/settings.h"
 
 EngineView MakeEngineView(const PlayerState& state, const Settings& settings,
@@ -15,6 +16,7 @@ EngineView MakeEngineView(const PlayerState& state, const Settings& settings,
     view.WAV_PATH = settings.WAV_PATH;
     view.USER_WAV_FILENAME = settings.USER_WAV_FILENAME;
     view.WAV_FILENAME_FORMAT = settings.WAV_FILENAME_FORMAT;
+    view.LANGUAGE = settings.LANGUAGE;
     view.AppDir = state.AppDir;
     view.GameIndex = state.GameIndex;
     view.CurrentSong = state.CurrentSong;
@@ -49,10 +51,19 @@ std::string BufferText(const char* buffer, int32_t capacity) {
     return std::string(buffer, length);
 }
 
-std::string DefaultWavName(const EngineView& view, EngineApi& engine) {
-    const int32_t game = engine.InfoInt(ARCSND_INFO_LOADED_GAME, 0);
-    const std::string set_name = engine.InfoStr(ARCSND_TEXT_SET_NAME, game);
-    char song[16];
-    std::snprintf(song, sizeof song, "%.3d", view.CurrentSong);
-    return view.WAV_PATH + "/" + set_name + "-" + song + ".wav";
+std::string WavNameForView(const EngineView& view, EngineApi& engine, int32_t capacity) {
+    WavNameInput input;
+    input.wav_path = WavFolder(view.AppDir, view.WAV_PATH);
+    input.use_pattern = view.USER_WAV_FILENAME;
+    input.list_loaded = view.ListLoaded;
+    input.pattern = view.WAV_FILENAME_FORMAT;
+    input.zip = view.game_zip;
+    input.desc = view.game_desc;
+    input.current_song = view.CurrentSong;
+    input.song_title = view.SongTitle;
+    input.song_order = SongOrder(view.track_list, view.ListPosition);
+    input.set_name =
+        engine.InfoStr(ARCSND_TEXT_SET_NAME, engine.InfoInt(ARCSND_INFO_LOADED_GAME, 0));
+    input.language = view.LANGUAGE;
+    return BuildWavFileName(input, capacity).value_or(std::string());
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "lists/track_list_file.h"
+#include "settings/settings.h"
 
 class EngineApi;
 struct GameCatalogue;
 struct PlayerState;
-struct Settings;
 
 // What the answers to the engine's file-name requests (ROM files, WAV names)
 // read, copied at one moment on the UI thread so that a request raised on
@@ -21,6 +21,7 @@ struct EngineView {
     std::string WAV_PATH;
     bool USER_WAV_FILENAME = false;
     std::string WAV_FILENAME_FORMAT;
+    Language LANGUAGE = Language::EN;
     // Player state
     std::string AppDir;
     int32_t GameIndex = -1;
@@ -47,6 +48,6 @@ bool CopyNameToBuffer(std::string_view name, char* buffer, int32_t capacity);
 // terminator lies within the capacity).
 std::string BufferText(const char* buffer, int32_t capacity);
 
-// The plain WAV file name: WAV_PATH + "/" + the loaded game's set name + "-" +
-// the song number with at least three digits + ".wav".
-std::string DefaultWavName(const EngineView& view, EngineApi& engine);
+// The WAV file name for the song starting now, for an engine buffer of
+// `capacity` bytes; empty when no name fits.
+std::string WavNameForView(const EngineView& view, EngineApi& engine, int32_t capacity);

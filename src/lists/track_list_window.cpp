@@ -89,6 +89,8 @@ TrackListPlayer PlayerLinkFor(TForm1& player, Program& program) {
     link.StartSong = [&player](int32_t song) { player.StartSong(song); };
     link.SetNormalize = [&player](bool on) { player.SetNormalize(on); };
     link.SetListMode = [&player](bool on) { player.SetListMode(on); };
+    // The engine's file-name requests read a published copy of the list.
+    link.ListReloaded = [&player] { player.PublishEngineView(); };
     return link;
 }
 
@@ -353,6 +355,7 @@ void TForm2::btnReloadClick() {
         SetStatusText(QString::fromStdString(VolumeStatusText(false, 0, state.ListFixedVolume)));
     }
     RepaintList();
+    if (player_.ListReloaded) player_.ListReloaded();
 }
 
 bool TForm2::ListBox1KeyDown(QKeyEvent* event) {

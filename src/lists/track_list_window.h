@@ -34,6 +34,7 @@ struct TrackListPlayer {
     std::function<void(int32_t)> StartSong;
     std::function<void(bool)> SetNormalize;
     std::function<void(bool)> SetListMode;
+    std::function<void()> ListReloaded;  // the list file was read again
 };
 
 // The link to the real player window, through its public operations.

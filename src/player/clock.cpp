@@ -19,7 +19,11 @@ public:
     void SetFadeLevel(int32_t level) override { engine_.SetOption(ARCSND_OPT_FADE, level); }
     int32_t NormalizationGain() override { return engine_.InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0); }
     void ShowGainText(const std::string& text) override {
-        if (window_.show_gain_text) window_.show_gain_text(QString::fromStdString(text));
+        const QString gain_text = QString::fromStdString(text);
+        if (window_.show_gain_text)
+            window_.show_gain_text(gain_text);
+        else
+            window_.ShowGainText(gain_text);
     }
 
 private:

@@ -58,7 +58,6 @@ void TForm1::DrawDigits() {
     PaintBox1->ShowImage(DigitBuffer);
 }
 
-
 void TForm1::ShowSongName(int32_t song) {
     const SongName name =
         BuildSongName({song, state_.ListLoaded, state_.ListPosition, &program_.track_list,
@@ -67,7 +66,10 @@ void TForm1::ShowSongName(int32_t song) {
     state_.SongTitle = name.title;
     if (name.tray_tip) {
         TrayTip = *name.tray_tip;
-        if (tray_tip_update) tray_tip_update(TrayTip);
+        if (tray_tip_update)
+            tray_tip_update(TrayTip);
+        else
+            TrayTipUpdate(TrayTip);
     }
     if (name.line) SetSongLabel(*name.line, true);
 }
@@ -120,3 +122,5 @@ void TForm1::StepTitleTicker() {
 }
 
 void TForm1::pbSongClick() { ClickTicker(ticker_, song_line_width_px_, pbSong->width()); }
+
+void TForm1::ShowGainText(const QString& text) { track_list_view_->SetGainText(text); }

@@ -3,8 +3,7 @@
 // that is written; until then it does nothing.
 #include "player/player_window.h"
 
-void TForm1::TrayTipUpdate(const QString&) {}
-void TForm1::TrayRemove() {}
-void TForm1::FormMouseWheelUp() {}
-void TForm1::FormMouseWheelDown() {}
-void TForm1::ClearCurrentLevels() {}
+void TForm1::ClearCurrentLevels() {
+    program_.level_ring.LevelLeft = 0;
+    program_.level_ring.LevelRight = 0;
+}

@@ -17,7 +17,9 @@
 #include "catalogue/rom_info_window.h"
 #include "engine/engine_event_handler.h"
 #include "engine/engine_events.h"
+#include "engine/levels.h"
 #include "engine/library_engine.h"
+#include "engine/rom_file_finder.h"
 #include "engine/worker_thread.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
@@ -87,8 +89,22 @@ TForm1::TForm1(Program& program)
     setObjectName("TForm1");
     event_target_ = std::make_unique<PlayerEventTarget>(*this);
     event_handler_ = std::make_unique<EngineEventHandler>(state_, settings_, *event_target_);
-    event_handler_->SetWavNameBuilder(
-        [this](const EngineView& view) { return DefaultWavName(view, *program_.engine); });
+    event_handler_->SetWavNameBuilder([this](const EngineView& view, int32_t capacity) {
+        return WavNameForView(view, *program_.engine, capacity);
+    });
+    event_handler_->SetRomFileFinder([](char* buffer, int32_t capacity,
+                                        const std::vector<std::string>& rom_path,
+                                        const std::string& app_dir) {
+        RomFileAnswer answer = FindRomFile(buffer, capacity, rom_path, app_dir);
+        return EngineEventHandler::RomFileResult{answer.found, std::move(answer.last_rom_name)};
+    });
+    LevelRing* ring = &program_.level_ring;
+    event_handler_->SetAudioBlockSink([ring](const int16_t* frames, int32_t frame_count) {
+        int32_t left_peak = 0;
+        int32_t right_peak = 0;
+        BlockPeaks(frames, frame_count, left_peak, right_peak);
+        return ring->Push(LevelFromPeak(left_peak), LevelFromPeak(right_peak));
+    });
     FormCreate();
 }
 
@@ -238,7 +254,7 @@ void TForm1::CreateControls() {
     for (QToolButton* button : {btnPrev, btnPlay, btnPause, btnNext, btnStop, btnRec})
         button->setEnabled(false);
 
-    pbVolume = new QWidget(this);
+    pbVolume = new VolumeKnob(this);
     pbVolume->setObjectName("pbVolume");
     pbVolume->setGeometry(290, 173, 60, 20);
     btnMute = new QToolButton(this);

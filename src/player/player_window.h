@@ -3,17 +3,22 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/program.h"
 #include "engine/engine_view.h"
 #include "player/display_theme.h"
 #include "player/title_ticker.h"
 #include "player/track_list_view.h"
+#include "player/volume_control.h"
+#include "player/volume_knob.h"
+#include "player/window_drag_loop.h"
 
 class EngineEventHandler;
 class PlayerEventTarget;
@@ -87,10 +92,8 @@ public:
     void popExitClick();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    // The tray and the level meter, called by the transport; each lives in
+    // The volume and the level meter, called by the transport; each lives in
     // its subject's file.
-    void TrayTipUpdate(const QString& text);
-    void TrayRemove();
     void FormMouseWheelUp();
     void FormMouseWheelDown();
     void ClearCurrentLevels();  // LevelLeft := LevelRight := 0
@@ -173,6 +176,58 @@ private:
     TrackListView* track_list_view_ = &null_track_list_view_;
     std::function<void()> run_rom_browser_;
 
+    // ---- Volume, mute and tray (volume_tray.cpp); window snapping (player_snapping.cpp) ----
+public:
+    // The Up and Down keys: the volume by delta (+-2048), within 0..65535.
+    void StepVolume(int32_t delta);
+    void TrayAdd();
+    void TrayRemove();  // also the tray menu's Exit
+    // A new tip (ShowSongName, a stop); shown at once while in the tray.
+    void TrayTipUpdate(const QString& text);
+    // The options were accepted: with MINIMIZE_TO_SYSTRAY now off, the icon
+    // goes and the minimised window is back on the taskbar.
+    void TrayOptionChanged();
+    // Tests: a tray exists (or not) whatever the desktop says; empty asks it.
+    static void SetTrayAvailableForTesting(std::optional<bool> available);
+
+    QString TrayTip = "Wicket";  // written by ShowSongName
+    bool InTray = false;
+    // Stops the digit display and the level meter from drawing (tray, theme
+    // change); written on the UI thread, read by the meter thread.
+    std::atomic<bool> DisplaySuspended{false};
+    int32_t MixerLine = 0;
+    int32_t MixerVolume = 100;  // 0..65535 once read
+    bool MixerMute = false;
+    bool AttachedToList = false;  // decided when a drag of this window starts
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;    // FormMouseDown
+    void mouseMoveEvent(QMouseEvent* event) override;     // the move loop
+    void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
+    void wheelEvent(QWheelEvent* event) override;         // FormMouseWheelUp / Down
+    void moveEvent(QMoveEvent* event) override;           // WMMove
+    void changeEvent(QEvent* event) override;             // minimise and restore
+
+private:
+    void SetVolume();
+    void DrawVolume();
+    void btnMuteClick();
+    void AudioMixer1ControlChange();
+    void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    bool TrayAvailable() const;
+    void WMEnterSizeMove();
+    SnapRect SnapPlayerRect(const SnapRect& proposed) const;
+
+    std::unique_ptr<VolumeControl> AudioMixer1;
+    QSystemTrayIcon* tray_icon_ = nullptr;
+    std::unique_ptr<WindowDragLoop> drag_loop_;
+    bool list_hidden_for_tray_ = false;
+    int wheel_angle_ = 0;  // wheel travel short of a notch
+    // The window's place before the current move step; known after the first move.
+    int32_t MoveStartLeft = 0;
+    int32_t MoveStartTop = 0;
+    bool move_start_known_ = false;
+
 public:
     // Controls, named as the window defines them (tests find them by objectName).
     QFrame* Panel1 = nullptr;
@@ -204,7 +259,7 @@ public:
     QToolButton* btnNext = nullptr;
     QToolButton* btnList = nullptr;
     QToolButton* btnRec = nullptr;  // two-state: WAV logging
-    QWidget* pbVolume = nullptr;
+    VolumeKnob* pbVolume = nullptr;
     QToolButton* btnMute = nullptr;
     QMenu* PopupMenu1 = nullptr;  // player context menu
     QMenu* popTheme = nullptr;    // "&Theme" submenu, filled by the theme code
@@ -237,14 +292,14 @@ public:
     void SetSongLabel(const QString& text, bool restart);
     void DrawSongLabel();
     void pbSongClick();
+    // The track list window's Label1 (normalization gain or fixed volume).
+    void ShowGainText(const QString& text);
     // The theme's values and bitmaps for both read-outs: the glyph strip and the
     // background picture of Image4 (Image4's size). The theme redraws after.
     void SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
                          const QImage& background_picture);
 
     QString SongLine;  // the text last put on the title line
-    QString TrayTip = "Wicket";
-    std::atomic<bool> DisplaySuspended{false};  // also read by the meter thread
     // Seams to other windows, empty until connected: the tray tip's update
     // (TrayTipUpdate) and the track list window's gain label Label1.
     std::function<void(const QString&)> tray_tip_update;

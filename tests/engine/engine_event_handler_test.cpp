@@ -127,7 +127,7 @@ TEST_F(EngineEventHandlerTest, FileRequestOffTheUiThreadReadsThePublishedView) {
 
 TEST_F(EngineEventHandlerTest, WavNameIsWrittenWithinTheBufferFromAnyThread) {
     handler_.SetWavNameBuilder(
-        [](const EngineView& view) { return view.WAV_PATH + "/abc-005.wav"; });
+        [](const EngineView& view, int32_t) { return view.WAV_PATH + "/abc-005.wav"; });
     target_.view.WAV_PATH = "waves";
     handler_.PublishView();
 
