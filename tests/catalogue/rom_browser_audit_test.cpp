@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ protected:
         QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
     }
 
-    // Selects the row showing `zip` (rows are in name order).
+    // Clicks row `row`; the rows are in set name order.
     void SelectRow(TForm3& form, int row) {
         QTableView* list = Find<QTableView>(form, "ListView1");
         const QModelIndex index = list->model()->index(row, 1);
