@@ -1,13 +1,19 @@
 // Full rescan of a generated ROM library: the indexed audit against a plain
 // walk of the zip entries per ROM file (the loop as written in the audit's
 // description) and against a Python zipfile script doing the same matching.
-// Two shapes: many small sets (AUDIT_BENCH_SETS of them, default 5000, with
+// Two shapes: many small sets (AUDIT_BENCH_SETS of them, default 10,000, with
 // 8 files each) and a few large ones (500 sets of 128 files), where walking
-// the entries again for each file costs most.
+// the entries again for each file costs most. The same rescan through the ROM
+// browser's "&Rescan" adds the window's work between sets, and measures the
+// longest time the window's events waited.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +24,10 @@
 #include <random>
 #include <sstream>
 
+#include "app/program.h"
 #include "audit_fixtures.h"
 #include "catalogue/rom_audit.h"
+#include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_directories.h"
 #include "catalogue/rom_rescan.h"
 
@@ -191,6 +199,45 @@ void BM_RescanPlainWalk(benchmark::State& state) {
     SetCounters(state, catalogue);
 }
 
+// "&Rescan" in the browser, shown: the rescan above plus the status panels,
+// row repaints and event processing between sets. A 10 ms timer runs
+// meanwhile; the longest gap between its firings is how long a click or a
+// paint could wait.
+void BM_RescanInWindow(benchmark::State& state) {
+    Library& lib = LibraryFor(state);
+    Program program;
+    program.engine = std::make_unique<FakeEngine>(lib.engine);
+    program.catalogue = lib.catalogue;
+    program.state.AppDir = lib.app.path().toStdString() + "/";
+    auto form = std::make_unique<TForm3>(program, nullptr);
+    form->show();
+    QApplication::processEvents();
+    auto* rescan = form->findChild<QPushButton*>("btnRescan");
+
+    QElapsedTimer clock;
+    qint64 last_ms = 0;
+    qint64 longest_gap_ms = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now_ms = clock.elapsed();
+        longest_gap_ms = std::max(longest_gap_ms, now_ms - last_ms);
+        last_ms = now_ms;
+    });
+    for (auto _ : state) {
+        clock.start();
+        last_ms = 0;
+        probe.start();
+        rescan->click();
+        probe.stop();
+        // The end of the rescan is one more wait for the timer.
+        longest_gap_ms = std::max(longest_gap_ms, clock.elapsed() - last_ms);
+    }
+    SetCounters(state, program.catalogue);
+    state.counters["longest_event_wait_ms"] = static_cast<double>(longest_gap_ms);
+    form.reset();  // writes romstatus.ini into the library's folder
+}
+
 void BM_PythonZipfile(benchmark::State& state) {
     Library& lib = LibraryFor(state);
     const std::string manifest_path = JoinPath(lib.app.path().toStdString(), "manifest.tsv");
@@ -225,7 +272,7 @@ void BM_PythonZipfile(benchmark::State& state) {
 
 void Shapes(benchmark::internal::Benchmark* bench) {
     const char* env = std::getenv("AUDIT_BENCH_SETS");
-    bench->Args({env ? std::max(1, std::atoi(env)) : 5000, 8});
+    bench->Args({env ? std::max(1, std::atoi(env)) : 10000, 8});
     bench->Args({500, 128});
     bench->ArgNames({"sets", "files"});
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -233,6 +280,15 @@ void Shapes(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_RescanIndexed)->Apply(Shapes);
 BENCHMARK(BM_RescanPlainWalk)->Apply(Shapes);
+BENCHMARK(BM_RescanInWindow)->Apply(Shapes);
 BENCHMARK(BM_PythonZipfile)->Apply(Shapes)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

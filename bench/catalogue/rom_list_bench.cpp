@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "app/program.h"
 #include "catalogue/rom_browser_window.h"
@@ -120,6 +121,9 @@ BENCHMARK(BM_FilterSortNamcoAvailable)->Arg(2000)->Arg(65536)->Unit(benchmark::k
 // restore (one pass over every row's Zip) and the count.
 void BM_WindowUpdateListView(benchmark::State& state) {
     Program program;
+    // The window reads and writes its status cache in the program's folder.
+    QTemporaryDir app_dir;
+    program.state.AppDir = app_dir.path().toStdString() + "/";
     program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
     program.settings.SELECT = program.catalogue.games.back().Zip;
     TForm3 form(program, nullptr);
@@ -134,6 +138,9 @@ BENCHMARK(BM_WindowUpdateListView)->Arg(2000)->Arg(65536)->Unit(benchmark::kMill
 // model reset, selection and a paint of the visible rows.
 void BM_WindowColumnClickShown(benchmark::State& state) {
     Program program;
+    // The window reads and writes its status cache in the program's folder.
+    QTemporaryDir app_dir;
+    program.state.AppDir = app_dir.path().toStdString() + "/";
     program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
     TForm3 form(program, nullptr);
     form.show();
@@ -149,9 +156,13 @@ void BM_WindowColumnClickShown(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowColumnClickShown)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-// Creating the window: sort keys, manufacturer box, first list and selection.
+// Creating the window: sort keys, manufacturer box, status cache, first list
+// and selection; destroying it writes the cache.
 void BM_WindowCreate(benchmark::State& state) {
     Program program;
+    // The window reads and writes its status cache in the program's folder.
+    QTemporaryDir app_dir;
+    program.state.AppDir = app_dir.path().toStdString() + "/";
     program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         TForm3 form(program, nullptr);

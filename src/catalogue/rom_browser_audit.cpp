@@ -1,22 +1,144 @@
 // The audit's side of the ROM browser: the ROM status cache, the quick
-// availability scan, the full rescan and the single-set audit. Until the audit
-// is in place these do nothing: every game stays missing.
+// availability scan, the full rescan and the single-set audit.
+#include <exception>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+
+#include "catalogue/game_catalogue.h"
+#include "catalogue/rom_audit.h"
 #include "catalogue/rom_browser_window.h"
+#include "catalogue/rom_directories.h"
+#include "catalogue/rom_info_window.h"
+#include "catalogue/rom_list_model.h"
+#include "catalogue/rom_rescan.h"
+#include "catalogue/status_cache.h"
+#include "platform/message_boxes.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+// "Auditing ROMs : 12.5 %", with the decimal separator of the user's locale.
+QString RescanProgressText(double percent) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QStringLiteral("Auditing ROMs : %1 %").arg(locale.toString(percent, 'f', 1));
+}
+
+void ShowError(QWidget* parent, const std::string& text) {
+    MessageBoxes::Show(parent, QStringLiteral("Wicket - Error"), QString::fromStdString(text),
+                       MessageBoxes::Icon::Error);
+}
+
+}  // namespace
 
 // At creation: the status cache, or the quick scan when there is none; sets
 // Status, AvailableCount and every game's HasList.
-void TForm3::ReadRomStatuses() {}
+void TForm3::ReadRomStatuses() {
+    const PlayerState& state = program_.state;
+    const StatusCacheRead cache = ReadStatusCache(catalogue_, state.AppDir);
+    if (!cache.error.empty()) {
+        ShowError(parentWidget(), std::string("The ROM statuses could not be read from ") +
+                                      kStatusCacheFileName + ". " + cache.error);
+    }
+    // A cache that exists but cannot be opened tells nothing: the zips are looked for instead.
+    if (!cache.read) {
+        QuickAvailabilityScan(catalogue_, ResolveRomDirectories(settings_.ROM_PATH, state.AppDir));
+    }
+    RefreshListFlags(catalogue_, state.AppDir, state.ListFolder);
+}
 
-// At exit: writes the status cache.
-void TForm3::WriteRomStatusCache() {}
+// At exit: writes the status cache. A failed write leaves the old file as it was.
+void TForm3::WriteRomStatusCache() {
+    const std::string error = WriteStatusCache(catalogue_, program_.state.AppDir);
+    if (!error.empty()) {
+        // The window is being destroyed: the box has no owner.
+        ShowError(nullptr, std::string("The ROM statuses were not saved to ") +
+                               kStatusCacheFileName + ". " + error);
+    }
+}
 
 void TForm3::FormDestroy() { WriteRomStatusCache(); }
 
-// "Cancel" while a rescan runs.
-void TForm3::StopRescan() {}
+// "Cancel" while a rescan runs: no further set is audited.
+void TForm3::StopRescan() { scan_stop_requested_ = true; }
 
-void TForm3::btnRescanClick() {}
+void TForm3::btnRescanClick() {
+    if (scan_running_) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    scan_stop_requested_ = false;
+    SetScanRunning(true);
+    try {
+        const PlayerState& state = program_.state;
+        RefreshListFlags(catalogue_, state.AppDir, state.ListFolder);
+        const std::vector<std::string> rom_dirs =
+            ResolveRomDirectories(settings_.ROM_PATH, state.AppDir);
+        RescanAllSets(catalogue_, *program_.engine, rom_dirs, scan_stop_requested_,
+                      [this](const RescanReport& report) { ShowRescanReport(report); });
+    } catch (const std::exception& error) {
+        // What was audited keeps its status, as after "Cancel".
+        ShowError(this, std::string("The rescan stopped early. ") + error.what());
+    }
+    LeaveRescanState();
+}
 
-void TForm3::btnAuditClick() {}
+// Runs on the UI thread between two sets, at most every few tens of
+// milliseconds: shows what was audited since the last report and the set
+// about to be audited, then lets the window paint and take "Cancel".
+void TForm3::ShowRescanReport(const RescanReport& report) {
+    if (!report.results.empty()) {
+        // The sets audited since the last report form one run of game numbers.
+        const int32_t first = report.results.front().game;
+        const int32_t last = report.results.back().game;
+        const std::vector<int32_t>& rows = model_->DisplayList();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (rows[row] >= first && rows[row] <= last) RepaintRow(static_cast<int32_t>(row));
+        }
+    }
+    ProgressBar1->setValue(report.audited);
+    lblAvailable->setNum(report.available);
+    if (report.next_game < 0) return;
+    StatusPanel1->setText(RescanProgressText(report.percent));
+    StatusPanel2->setText(DecodeText(catalogue_.games[static_cast<size_t>(report.next_game)].Zip,
+                                     settings_.LANGUAGE));
+    QCoreApplication::processEvents();
+}
 
-void TForm3::popRomInfoClick() {}
+void TForm3::LeaveRescanState() {
+    StatusPanel1->clear();
+    StatusPanel2->clear();
+    ProgressBar1->setValue(0);
+    SetScanRunning(false);
+    Update_list_box2();
+    scan_stop_requested_ = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TForm3::btnAuditClick() { AuditFocusRow(); }
+
+void TForm3::popRomInfoClick() { AuditFocusRow(); }
+
+// The detailed audit of the focus row's game in the ROM information window.
+void TForm3::AuditFocusRow() {
+    if (scan_running_) return;
+    const TROMList* game = model_->GameAt(FocusRow());
+    if (!game) return;
+    TForm5* info = RomInfoWindow();
+    info->AuditSetDetailed(game->Index);
+    info->exec();
+    Update_list_box2();
+}
+
+// The program's TForm5 beside this window, or one of this window's own.
+TForm5* TForm3::RomInfoWindow() {
+    if (QWidget* owner = parentWidget()) {
+        if (auto* info = owner->findChild<TForm5*>(QString(), Qt::FindDirectChildrenOnly)) {
+            return info;
+        }
+    }
+    if (!own_rom_info_) own_rom_info_ = new TForm5(program_, this);
+    return own_rom_info_;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,8 @@ class QTableView;
 class QWidget;
 class RomListHeader;
 class RomListModel;
+class TForm5;
+struct RescanReport;
 
 // The ROM browser, created hidden at start-up and shown modally by the
 // player's Load command. On "OK" or a double-click it sets GameIndex to the
@@ -108,6 +111,10 @@ private:
     void btnRescanClick();
     void btnAuditClick();
     void popRomInfoClick();
+    void AuditFocusRow();
+    void ShowRescanReport(const RescanReport& report);
+    void LeaveRescanState();
+    TForm5* RomInfoWindow();
 
     Program& program_;
     Settings& settings_;
@@ -115,6 +122,8 @@ private:
     RomSortKeys sort_keys_;
     std::string selected_zip_;
     bool scan_running_ = false;
+    std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
+    TForm5* own_rom_info_ = nullptr;  // made on first use when no owner holds a TForm5
     int filter_box_index_ = 0;  // the filter box's index at its focus or its last handled change
 
     // Controls

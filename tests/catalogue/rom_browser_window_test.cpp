@@ -17,7 +17,9 @@
 
 #include "catalogue/rom_list_header.h"
 #include "catalogue/rom_list_model.h"
+#include "catalogue/status_cache.h"
 #include "rom_list_test_games.h"
+#include "test_files.h"
 
 namespace {
 
@@ -37,9 +39,18 @@ protected:
         AddGame(catalogue, "ns2", "Assault", "1988", "Namco", "Namco System 2", RomStatus::Missing);
         AddGame(catalogue, "sf2", "Street Fighter II", "1991", "Capcom", "CPS-1", RomStatus::OK);
         program_.state.GameIndex = 77;
+        program_.state.AppDir = app_dir_.AppDir();
     }
 
-    std::unique_ptr<TForm3> Create() { return std::make_unique<TForm3>(program_, nullptr); }
+    // The browser takes the statuses from the status cache and the list marks
+    // from the list folder, so both are written from the catalogue first.
+    std::unique_ptr<TForm3> Create() {
+        EXPECT_EQ("", WriteStatusCache(program_.catalogue, program_.state.AppDir));
+        for (const TROMList& game : program_.catalogue.games) {
+            if (game.HasList) app_dir_.Write(program_.state.ListFolder + game.Zip + ".lst", "");
+        }
+        return std::make_unique<TForm3>(program_, nullptr);
+    }
 
     // Shown without blocking, so that the test can click.
     std::unique_ptr<TForm3> CreateShown() {
@@ -108,6 +119,7 @@ protected:
 
     static QString Displayed(QWidget& form) { return Find<QLabel>(form, "lblDisplayed")->text(); }
 
+    TempAppDir app_dir_;
     Program program_;
 };
 
@@ -425,6 +437,7 @@ TEST_F(RomBrowserWindow, ColumnsBoundsAndSortSurviveARestartThroughTheSettingsFi
 
     Program restarted;
     restarted.catalogue = program_.catalogue;
+    restarted.state.AppDir = program_.state.AppDir;
     ReadSettings(app_dir, restarted.settings);
     TForm3 form(restarted, nullptr);
     auto* header = Find<RomListHeader>(form, "ListView1Header");

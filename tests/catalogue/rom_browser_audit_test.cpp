@@ -1,0 +1,306 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "audit_window_library.h"
+#include "catalogue/rom_audit.h"
+#include "catalogue/rom_browser_window.h"
+#include "catalogue/rom_info_window.h"
+#include "catalogue/rom_list_model.h"
+#include "catalogue/status_cache.h"
+#include "platform/message_boxes.h"
+#include "platform/ticks.h"
+
+using namespace audit_fixtures;
+
+namespace {
+
+constexpr RomStatus kMissing = RomStatus::Missing;
+constexpr RomStatus kOK = RomStatus::OK;
+constexpr RomStatus kProblem = RomStatus::Problem;
+
+// s0: its file under another name (OK); s1: its file's name with another CRC
+// (problem); s2: no zip (missing); s3: a clone of s0 without a zip of its own,
+// complete through the parent (OK). Without a cache, the quick scan finds a
+// zip for s0, s1 and s3.
+class BrowserAudit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteZip(library_.RomPath("s0.zip"), {{"other.bin", "a"}}));
+        ASSERT_TRUE(WriteZip(library_.RomPath("s1.zip"), {{"b.bin", "not b"}}));
+        MessageBoxes::TakeRecorded();
+    }
+    void TearDown() override {
+        Ticks::SetSourceForTesting({});
+        MessageBoxes::TakeRecorded();
+    }
+
+    static std::vector<FakeGame> Games() {
+        const FakeRom a = RomOf("a.bin", "a");
+        return {{"s0", "", {a}},
+                {"s1", "", {RomOf("b.bin", "b")}},
+                {"s2", "", {RomOf("c.bin", "c")}},
+                {"s3", "s0", {a}, true}};
+    }
+
+    TForm3* Create() { return new TForm3(library_.program, &library_.owner); }
+
+    TForm3* CreateShown() {
+        TForm3* form = Create();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        return form;
+    }
+
+    template <typename T>
+    static T* Find(QWidget& form, const char* name) {
+        T* child = form.findChild<T*>(name);
+        EXPECT_NE(nullptr, child) << name;
+        return child;
+    }
+
+    static QString Text(QWidget& form, const char* label) {
+        return Find<QLabel>(form, label)->text();
+    }
+
+    static void Click(QWidget& form, const char* button) {
+        QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+    }
+
+    // Clicks row `row`; the rows are in set name order.
+    void SelectRow(TForm3& form, int row) {
+        QTableView* list = Find<QTableView>(form, "ListView1");
+        const QModelIndex index = list->model()->index(row, 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+    std::string Cache() const { return ReadBytes(library_.app.AppDir() + kStatusCacheFileName); }
+
+    // What the rescan showed between sets, seen from the tick counter it reads
+    // after each report, with time moving 100 ms a read so that every set reports.
+    struct Seen {
+        std::vector<QString> progress;
+        std::vector<QString> sets;
+        bool rescan_enabled = false;
+        bool ok_enabled = false;
+        int progress_max = 0;
+    };
+    void WatchRescan(TForm3& form, Seen& seen, std::function<void()> between_sets = {}) {
+        auto* panel1 = Find<QLabel>(form, "StatusPanel1");
+        auto* panel2 = Find<QLabel>(form, "StatusPanel2");
+        auto* rescan = Find<QPushButton>(form, "btnRescan");
+        auto* ok = Find<QPushButton>(form, "btnOK");
+        auto* bar = Find<QProgressBar>(form, "ProgressBar1");
+        Ticks::SetSourceForTesting([=, &seen, now = 0u]() mutable {
+            if (!panel2->text().isEmpty() &&
+                (seen.sets.empty() || seen.sets.back() != panel2->text())) {
+                seen.progress.push_back(panel1->text());
+                seen.sets.push_back(panel2->text());
+                seen.rescan_enabled |= rescan->isEnabled();
+                seen.ok_enabled |= ok->isEnabled();
+                seen.progress_max = bar->maximum();
+                if (between_sets) between_sets();
+            }
+            return now += 100;
+        });
+    }
+
+    AuditProgram library_{Games()};
+};
+
+TEST_F(BrowserAudit, CreationTakesStatusesFromTheCacheOrLooksForZips) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> cache;
+        std::vector<RomStatus> statuses;
+        const char* available;
+    };
+    const Case cases[] = {
+        {"no cache: any zip, own or parent's, counts",
+         std::nullopt,
+         {kOK, kOK, kMissing, kOK},
+         "3"},
+        {"cache, with a line for an unknown set and a bad value",
+         "// Rom Status for Wicket\r\n\r\ns0:=2\ns2:=1\r\nzz:=1\r\ns3:=7\r\n",
+         {kProblem, kMissing, kOK, kMissing},
+         "1"},
+        {"empty cache: every set missing", "", {kMissing, kMissing, kMissing, kMissing}, "0"},
+    };
+    library_.app.Write("lists/en/s1.lst", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(library_.app.AppDir() + kStatusCacheFileName);
+        if (c.cache) library_.app.Write(kStatusCacheFileName, *c.cache);
+        for (TROMList& set : library_.program.catalogue.games) set.Status = kOK;
+
+        TForm3* form = Create();
+        EXPECT_EQ(c.statuses, library_.Statuses());
+        EXPECT_EQ(CountAvailable(library_.program.catalogue),
+                  library_.program.catalogue.AvailableCount);
+        EXPECT_EQ(QString(c.available), Text(*form, "lblAvailable"));
+        EXPECT_TRUE(library_.program.catalogue.games[1].HasList);
+        EXPECT_FALSE(library_.program.catalogue.games[0].HasList);
+        delete form;
+    }
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+}
+
+TEST_F(BrowserAudit, RescanAuditsEverySetShowingProgressThenLeavesTheRescanState) {
+    TForm3* form = CreateShown();
+    SelectRow(*form, 2);  // s2, missing
+    library_.app.Write("lists/en/s2.lst", "");
+    Seen seen;
+    WatchRescan(*form, seen);
+
+    Click(*form, "btnRescan");
+
+    EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
+    EXPECT_EQ(2, library_.program.catalogue.AvailableCount);
+    EXPECT_EQ(QString("2"), Text(*form, "lblAvailable"));
+    EXPECT_TRUE(library_.program.catalogue.games[2].HasList) << "list marks are read again";
+    EXPECT_EQ((std::vector<QString>{"s0", "s1", "s2", "s3"}), seen.sets);
+    EXPECT_EQ((std::vector<QString>{"Auditing ROMs : 0.0 %", "Auditing ROMs : 33.3 %",
+                                    "Auditing ROMs : 66.7 %", "Auditing ROMs : 100.0 %"}),
+              seen.progress);
+    EXPECT_FALSE(seen.rescan_enabled);
+    EXPECT_FALSE(seen.ok_enabled);
+    EXPECT_EQ(4, seen.progress_max);
+
+    // Left: panels cleared, bar back to 0, buttons back, "OK" by the focus row.
+    EXPECT_EQ(QString(), Text(*form, "StatusPanel1"));
+    EXPECT_EQ(QString(), Text(*form, "StatusPanel2"));
+    EXPECT_EQ(0, Find<QProgressBar>(*form, "ProgressBar1")->value());
+    EXPECT_TRUE(Find<QPushButton>(*form, "btnRescan")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(*form, "btnOptions")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(*form, "btnAudit")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(*form, "btnOK")->isEnabled());
+    SelectRow(*form, 3);
+    EXPECT_TRUE(Find<QPushButton>(*form, "btnOK")->isEnabled());
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+
+    // The same again with one set, in a locale with a decimal comma.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    AuditProgram single({{"s0", "", {RomOf("a.bin", "a")}}});
+    auto* alone = new TForm3(single.program, &single.owner);
+    alone->show();
+    Seen seen_alone;
+    WatchRescan(*alone, seen_alone);
+    Click(*alone, "btnRescan");
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ((std::vector<QString>{"Auditing ROMs : 100,0 %"}), seen_alone.progress);
+}
+
+TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
+    library_.app.Write(kStatusCacheFileName, "s0:=0\r\ns1:=0\r\ns2:=1\r\ns3:=0\r\n");
+    library_.program.state.GameIndex = 77;
+    TForm3* form = CreateShown();
+    QPushButton* cancel = Find<QPushButton>(*form, "btnCancel");
+    Seen seen;
+    // While s2 is audited the user clicks "Cancel"; the click arrives with the
+    // next round of events, before s3.
+    WatchRescan(*form, seen, [&] {
+        if (seen.sets.back() != "s2") return;
+        QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+    });
+
+    Click(*form, "btnRescan");
+
+    EXPECT_EQ((std::vector<QString>{"s0", "s1", "s2", "s3"}), seen.sets)
+        << "s3 is announced, then the rescan stops";
+    EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kMissing}), library_.Statuses());
+    EXPECT_EQ(1, library_.program.catalogue.AvailableCount);
+    EXPECT_EQ(QString("1"), Text(*form, "lblAvailable"));
+    EXPECT_TRUE(form->isVisible()) << "Cancel stops the rescan, not the window";
+    EXPECT_EQ(-1, library_.program.state.GameIndex);
+    EXPECT_TRUE(Find<QPushButton>(*form, "btnRescan")->isEnabled());
+    EXPECT_EQ(QString(), Text(*form, "StatusPanel1"));
+
+    // The stop request is used up: the next rescan runs to the end, and
+    // "Cancel" closes again.
+    WatchRescan(*form, seen);
+    Click(*form, "btnRescan");
+    EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
+    Click(*form, "btnCancel");
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BrowserAudit, StatusCacheIsWrittenWhenTheWindowIsDestroyed) {
+    TForm3* form = CreateShown();
+    Click(*form, "btnRescan");
+    delete form;
+    EXPECT_EQ(
+        "// Rom Status for Wicket\r\n"
+        "// 0=missing, 1=OK, 2=has a problem\r\n"
+        "\r\n"
+        "s0:=1\r\ns1:=2\r\ns2:=0\r\ns3:=1\r\n",
+        Cache());
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+}
+
+TEST_F(BrowserAudit, ACacheThatCannotBeReadOrWrittenIsReportedWithTheReason) {
+    // A folder in the cache file's place can be neither read nor replaced.
+    library_.app.MakeDir(std::string(kStatusCacheFileName) + "/keep");
+
+    const auto expect_one_box_with_reason = [](const QString& opening) {
+        const std::vector<MessageBoxes::Shown> shown = MessageBoxes::TakeRecorded();
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(QString("Wicket - Error"), shown[0].caption);
+        EXPECT_TRUE(shown[0].text.startsWith(opening)) << shown[0].text.toStdString();
+        EXPECT_GT(shown[0].text.size(), opening.size()) << "the reason follows";
+    };
+
+    TForm3* form = Create();
+    expect_one_box_with_reason("The ROM statuses could not be read from romstatus.ini. ");
+    EXPECT_EQ((std::vector<RomStatus>{kOK, kOK, kMissing, kOK}), library_.Statuses())
+        << "the zips are looked for instead";
+
+    delete form;
+    expect_one_box_with_reason("The ROM statuses were not saved to romstatus.ini. ");
+    EXPECT_TRUE(std::filesystem::is_directory(library_.app.AppDir() + "romstatus.ini/keep"));
+}
+
+TEST_F(BrowserAudit, AuditShowsTheSetInTheInformationWindowAndItsRescanReachesTheBrowser) {
+    TForm3* form = CreateShown();
+    auto* info = new TForm5(library_.program, &library_.owner);
+    SelectRow(*form, 2);                                   // s2, missing
+    ASSERT_EQ(QString("3"), Text(*form, "lblAvailable"));  // s0, s1 and s3 by the quick scan
+    ASSERT_FALSE(Find<QPushButton>(*form, "btnOK")->isEnabled());
+
+    bool shown = false;
+    QTimer::singleShot(0, info, [&] {
+        shown = QApplication::activeModalWidget() == info;
+        EXPECT_EQ(2, info->AuditedGame());
+        EXPECT_EQ(QString("Not found"), Find<QLineEdit>(*info, "Edit1")->text());
+        // The user puts the zip in place and audits again.
+        EXPECT_TRUE(WriteZip(library_.RomPath("s2.zip"), {{"c.bin", "c"}}));
+        Click(*info, "btnRescan");
+        EXPECT_EQ(QString::fromStdString(library_.RomPath("s2.zip")),
+                  Find<QLineEdit>(*info, "Edit1")->text());
+        QTreeWidget* files = Find<QTreeWidget>(*info, "ListView1");
+        EXPECT_EQ(QString("OK"), files->topLevelItem(0)->text(3));
+        Click(*info, "BitBtn1");
+        if (info->isVisible()) info->reject();
+    });
+    Click(*form, "btnAudit");
+
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_EQ(kOK, library_.program.catalogue.games[2].Status);
+    EXPECT_EQ(QString("4"), Text(*form, "lblAvailable"));
+    EXPECT_TRUE(Find<QPushButton>(*form, "btnOK")->isEnabled());
+}
+
+}  // namespace
