@@ -11,8 +11,12 @@
 
 #include "app/program.h"
 #include "player/display_theme.h"
+#include "player/meter_thread.h"
+#include "player/theme_file.h"
 #include "player/title_ticker.h"
 
+class MeterPaintBox;
+class QAction;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -90,7 +94,7 @@ private:
     void BuildGameCatalogue();
     void LoadLocalizedTitles();
     void CreateTrackList();
-    void MeterFrame();
+    void StartMeterThread();
     void MMTimer2Timer();
 
     Program& program_;
@@ -106,9 +110,9 @@ private:
     bool closed_ = false;
     bool pump_thread_running_ = false;
     bool meter_thread_running_ = false;
-    std::unique_ptr<WorkerThread> pump_thread_;   // TIdleThread
-    std::unique_ptr<WorkerThread> meter_thread_;  // TDrawVUThread
-    QTimer MMTimer2;                              // the 10 ms clock
+    std::unique_ptr<WorkerThread> pump_thread_;  // TIdleThread
+    std::unique_ptr<TDrawVUThread> meter_thread_;
+    QTimer MMTimer2;  // the 10 ms clock
 
 public:
     // Controls, named as the window defines them (tests find them by objectName).
@@ -184,4 +188,34 @@ private:
     TitleTicker ticker_;
     int32_t song_line_width_px_ = 0;
     int32_t song_line_cycle_px_ = 0;  // SongLine + the ticker's gap
+
+    // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
+public:
+    void ClearCurrentLevels();  // LevelLeft := LevelRight := 0
+    void MeterClick();          // switches PEAKS
+    // Applies the theme in folder `name` under "theme", or the built-in one
+    // for an empty name (or one that names no plain folder there).
+    void Theme(const QString& name);
+    void PopupMenu1Popup();  // rebuilds popTheme
+    void PopupThemeClick(QAction* item);
+
+    MeterPaintBox* MeterBox = nullptr;  // the meter on screen, while the meter thread runs
+    // Time from one meter frame's start to the next; tests shorten it before
+    // the window is first shown.
+    std::chrono::milliseconds meter_frame_period{15};
+    QMenu* popTheme = nullptr;  // "&Theme" submenu of PopupMenu1
+    // Six 22 x 28 cells of the switch icons (on, off for Image1, Image2,
+    // Image3), filled by the theme.
+    QImage IconStrip;
+    // Seam to the track list window: its colours and its Panel1's, applied by
+    // every theme load. Empty until connected.
+    std::function<void(const TrackListColors&)> apply_track_list_colors;
+
+private:
+    void CreateThemeMenu();
+    void SyncMeterOptions();
+    void ApplyThemeColors(const ThemeValues& values);
+    void SetBoxesShown(bool shown);
+
+    LevelStripCanvas LevelStrip;  // shared with the meter thread
 };
