@@ -7,6 +7,8 @@
 #include "catalogue/rom_info_window.h"
 #include "lists/track_list_window.h"
 #include "player/player_window.h"
+#include "player/digit_compose.h"
+#include "player/theme_file.h"
 #include "player/track_list_view.h"
 #include "settings/options_dialog.h"
 
@@ -66,6 +68,14 @@ Windows CreateWindows(Program& program) {
     QObject::connect(windows.track_list, &QObject::destroyed, [list_view] { delete list_view; });
     windows.player->SetTrackListView(list_view);
     windows.options->SetPlayerLink(OptionsLinkFor(*windows.player));
+    TForm2* track_list = windows.track_list;
+    windows.player->apply_track_list_colors = [track_list](const TrackListColors& colors) {
+        track_list->SetFrameColor(PlatformColor(colors.MW_FRAMECOLOR));
+        track_list->SetListColors(PlatformColor(colors.LW_BGCOLOR),
+                                  PlatformColor(colors.LW_FONTCOLOR));
+        track_list->SetPlayingColor(PlatformColor(colors.LW_PLAYINGCOLOR));
+        track_list->SetSelColor(PlatformColor(colors.LW_SELCOLOR));
+    };
     program.CreatingWindows = false;
     return windows;
 }

@@ -286,6 +286,8 @@ void TForm1::CreateControls() {
     MMTimer2.setTimerType(Qt::PreciseTimer);
     MMTimer2.setInterval(10);
     connect(&MMTimer2, &QTimer::timeout, this, &TForm1::MMTimer2Timer);
+
+    CreateThemeMenu();
 }
 
 void TForm1::ApplyLanguage() {
@@ -367,11 +369,7 @@ void TForm1::StartThreads() {
                 this, [this, flag] { this->*flag = false; }, Qt::QueuedConnection);
         };
     };
-    meter_thread_running_ = true;
-    meter_thread_ = std::make_unique<WorkerThread>(
-        std::chrono::milliseconds(15), [this] { MeterFrame(); },
-        notify_ended(&TForm1::meter_thread_running_));
-    meter_thread_->Start();
+    StartMeterThread();
 
     state_.PumpEnabled = false;
     pump_thread_running_ = true;

@@ -14,6 +14,8 @@
 #include "app/program.h"
 #include "engine/engine_view.h"
 #include "player/display_theme.h"
+#include "player/meter_thread.h"
+#include "player/theme_file.h"
 #include "player/title_ticker.h"
 #include "player/track_list_view.h"
 #include "player/volume_control.h"
@@ -22,6 +24,7 @@
 
 class EngineEventHandler;
 class PlayerEventTarget;
+class MeterPaintBox;
 class QAction;
 class QFrame;
 class QLabel;
@@ -150,7 +153,7 @@ private:
     void BuildGameCatalogue();
     void LoadLocalizedTitles();
     void CreateTrackList();
-    void MeterFrame();
+    void StartMeterThread();
     void MMTimer2Timer();
 
     Program& program_;
@@ -166,9 +169,9 @@ private:
     bool closed_ = false;
     bool pump_thread_running_ = false;
     bool meter_thread_running_ = false;
-    std::unique_ptr<WorkerThread> pump_thread_;   // TIdleThread
-    std::unique_ptr<WorkerThread> meter_thread_;  // TDrawVUThread
-    QTimer MMTimer2;                              // the 10 ms clock
+    std::unique_ptr<WorkerThread> pump_thread_;  // TIdleThread
+    std::unique_ptr<TDrawVUThread> meter_thread_;
+    QTimer MMTimer2;  // the 10 ms clock
 
     std::unique_ptr<PlayerEventTarget> event_target_;
     std::unique_ptr<EngineEventHandler> event_handler_;
@@ -319,4 +322,29 @@ private:
     TitleTicker ticker_;
     int32_t song_line_width_px_ = 0;
     int32_t song_line_cycle_px_ = 0;  // SongLine + the ticker's gap
+
+    // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
+public:
+    void MeterClick();          // switches PEAKS
+    // Applies the theme in folder `name` under "theme", or the built-in one
+    // for an empty name (or one that names no plain folder there).
+    void Theme(const QString& name);
+    void PopupMenu1Popup();  // rebuilds popTheme
+    void PopupThemeClick(QAction* item);
+
+    MeterPaintBox* MeterBox = nullptr;  // the meter on screen, while the meter thread runs
+    // Time from one meter frame's start to the next; tests shorten it before
+    // the window is first shown.
+    std::chrono::milliseconds meter_frame_period{15};
+    // Seam to the track list window: its colours and its Panel1's, applied by
+    // every theme load. Empty until connected.
+    std::function<void(const TrackListColors&)> apply_track_list_colors;
+
+private:
+    void CreateThemeMenu();
+    void SyncMeterOptions();
+    void ApplyThemeColors(const ThemeValues& values);
+    void SetBoxesShown(bool shown);
+
+    LevelStripCanvas LevelStrip;  // shared with the meter thread
 };

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "resources/digit_strip_art.h"
+#include "resources/icon_strip_art.h"
+#include "resources/level_strip_art.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -17,10 +19,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    const QString path = folder.filePath("DIGITS3.bmp");
-    if (!DrawDigitStrip().save(path, "BMP")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return 1;
+    const struct {
+        const char* file_name;
+        QImage image;
+    } bitmaps[] = {
+        {"DIGITS3.bmp", DrawDigitStrip()},
+        {"LEVEL3.bmp", DrawLevelStrip()},
+        {"ICONS3.bmp", DrawIconStrip()},
+    };
+    for (const auto& bitmap : bitmaps) {
+        const QString path = folder.filePath(bitmap.file_name);
+        if (!bitmap.image.save(path, "BMP")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
     }
     return 0;
 }

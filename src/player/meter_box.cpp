@@ -1,0 +1,107 @@
+#include "player/meter_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+
+#include <cstring>
+
+#include "player/meter_columns.h"
+
+namespace {
+
+constexpr int kRightColumnX = 13;
+// Screen readers hear the levels at most four times a second.
+constexpr qint64 kDescriptionPeriodMs = 250;
+
+void CopyPixels(QImage& target, const QImage& source) {
+    if (source.size() == target.size() && source.format() == target.format())
+        std::memcpy(target.bits(), source.constBits(), static_cast<size_t>(target.sizeInBytes()));
+}
+
+}  // namespace
+
+MeterPaintBox::MeterPaintBox(QWidget* parent)
+    : QWidget(parent),
+      offered_left_(NewMeterColumn()),
+      offered_right_(NewMeterColumn()),
+      shown_left_(NewMeterColumn()),
+      shown_right_(NewMeterColumn()) {
+    setObjectName("MeterBox");
+    setGeometry(38, 19, 2 * kMeterColumnWidth + 3, kMeterColumnHeight);
+    setAccessibleName("Level meter");
+    setAccessibleDescription("Level left 0, right 0");
+}
+
+void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level_left,
+                          int32_t level_right, bool wait) {
+    std::unique_lock lock(mutex_);
+    if (cancelled_) return;
+    CopyPixels(offered_left_, left);
+    CopyPixels(offered_right_, right);
+    offered_levels_[0] = level_left;
+    offered_levels_[1] = level_right;
+    const uint64_t frame = ++offered_frame_;
+    const bool queue = !draw_queued_;
+    draw_queued_ = true;
+    lock.unlock();
+    // One queued DrawMeter at a time: a frame offered meanwhile replaces the
+    // one it will take.
+    if (queue) QMetaObject::invokeMethod(this, &MeterPaintBox::DrawMeter, Qt::QueuedConnection);
+    if (!wait || QThread::currentThread() == thread()) return;
+    lock.lock();
+    drawn_.wait(lock, [&] { return taken_frame_ >= frame || cancelled_; });
+}
+
+void MeterPaintBox::Cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    drawn_.notify_all();
+}
+
+void MeterPaintBox::DrawMeter() {
+    if (before_draw) before_draw();
+    int32_t levels[2];
+    {
+        std::lock_guard lock(mutex_);
+        draw_queued_ = false;
+        CopyPixels(shown_left_, offered_left_);
+        CopyPixels(shown_right_, offered_right_);
+        levels[0] = offered_levels_[0];
+        levels[1] = offered_levels_[1];
+        taken_frame_ = offered_frame_;
+    }
+    drawn_.notify_all();
+    update();
+    DescribeLevels(levels[0], levels[1]);
+}
+
+void MeterPaintBox::DescribeLevels(int32_t level_left, int32_t level_right) {
+    if (description_age_.isValid() && description_age_.elapsed() < kDescriptionPeriodMs) return;
+    const QString description = QString("Level left %1, right %2").arg(level_left).arg(level_right);
+    if (description == accessibleDescription()) return;
+    setAccessibleDescription(description);
+    description_age_.start();
+}
+
+void MeterPaintBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect shown_rows(0, 0, kMeterColumnWidth, kMeterStripRows);
+    painter.drawImage(QPoint(0, 0), shown_left_, shown_rows);
+    painter.drawImage(QPoint(kRightColumnX, 0), shown_right_, shown_rows);
+}
+
+void MeterPaintBox::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+}
+
+void MeterPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QWidget::mouseReleaseEvent(event);
+    if (click) emit clicked();
+}

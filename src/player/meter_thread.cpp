@@ -1,0 +1,70 @@
+#include "player/meter_thread.h"
+
+#include "engine/level_ring.h"
+#include "player/meter_box.h"
+#include "player/meter_columns.h"
+
+TDrawVUThread::TDrawVUThread(MeterInputs inputs, std::function<void()> on_finished,
+                             std::chrono::milliseconds frame_period)
+    : inputs_(inputs),
+      on_finished_(std::move(on_finished)),
+      frame_period_(frame_period),
+      column_left_(NewMeterColumn()),
+      column_right_(NewMeterColumn()) {}
+
+TDrawVUThread::~TDrawVUThread() {
+    RequestEnd();
+    if (thread_.joinable()) thread_.join();
+}
+
+void TDrawVUThread::Start() {
+    if (thread_.joinable()) return;
+    running_ = true;
+    thread_ = std::thread(&TDrawVUThread::Loop, this);
+}
+
+void TDrawVUThread::RequestEnd() {
+    std::lock_guard lock(mutex_);
+    end_requested_ = true;
+    wake_.notify_all();
+    // Once the thread has ended its owner may have removed the box.
+    if (running_ && inputs_.box) inputs_.box->Cancel();
+}
+
+void TDrawVUThread::SetOptions(bool peaks, bool force_update) {
+    peaks_.store(peaks, std::memory_order_relaxed);
+    force_update_.store(force_update, std::memory_order_relaxed);
+}
+
+void TDrawVUThread::Frame() {
+    StepMeterFrame(state_, *inputs_.ring, inputs_.paused->load(std::memory_order_relaxed));
+    if (inputs_.display_suspended->load()) return;
+    {
+        // A theme sets DisplaySuspended and then replaces the strip holding
+        // this same lock, so a frame that saw the flag clear just before it
+        // was set composes from the old strip or the new one, never from one
+        // being replaced.
+        std::lock_guard lock(inputs_.level_strip->canvas_lock);
+        const QImage& strip = inputs_.level_strip->image;
+        const bool peaks = peaks_.load(std::memory_order_relaxed);
+        ComposeMeterColumn(column_left_, strip, kLeftStripX, ColumnRows(state_.left, peaks));
+        ComposeMeterColumn(column_right_, strip, kRightStripX, ColumnRows(state_.right, peaks));
+    }
+    if (inputs_.box)
+        inputs_.box->Offer(column_left_, column_right_, state_.left.shown, state_.right.shown,
+                           !force_update_.load(std::memory_order_relaxed));
+}
+
+void TDrawVUThread::Loop() {
+    std::unique_lock lock(mutex_);
+    while (!end_requested_) {
+        const auto frame_start = std::chrono::steady_clock::now();
+        lock.unlock();
+        Frame();
+        lock.lock();
+        wake_.wait_until(lock, frame_start + frame_period_, [this] { return end_requested_; });
+    }
+    running_ = false;
+    lock.unlock();
+    if (on_finished_) on_finished_();
+}

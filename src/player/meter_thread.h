@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "player/meter_frames.h"
+
+class LevelRing;
+class MeterPaintBox;
+
+// The level strip with its canvas lock: the meter thread composes from it
+// under the lock, and a theme replaces it under the same lock.
+struct LevelStripCanvas {
+    std::mutex canvas_lock;
+    QImage image;  // 60 x 145, RGB32
+};
+
+// What the meter thread reads; everything outlives the thread.
+struct MeterInputs {
+    LevelRing* ring = nullptr;
+    const std::atomic<bool>* paused = nullptr;
+    const std::atomic<bool>* display_suspended = nullptr;
+    LevelStripCanvas* level_strip = nullptr;
+    MeterPaintBox* box = nullptr;
+};
+
+// The level meter thread (TDrawVUThread): a frame every 15 ms or more, which
+// moves the bars and peak marks on, composes both columns from the level
+// strip and hands them to the MeterBox. Without FORCE_UPDATE a frame waits
+// until the UI thread has taken it; with it, it never waits.
+class TDrawVUThread {
+public:
+    TDrawVUThread(MeterInputs inputs, std::function<void()> on_finished,
+                  std::chrono::milliseconds frame_period = std::chrono::milliseconds(15));
+    // Ends the thread (releasing a wait for the UI thread) and joins it.
+    ~TDrawVUThread();
+
+    TDrawVUThread(const TDrawVUThread&) = delete;
+    TDrawVUThread& operator=(const TDrawVUThread&) = delete;
+
+    void Start();
+    // Returns at once: the thread ends after its current frame and then calls
+    // on_finished on its own thread. A frame waiting for the UI thread is
+    // released, and no later frame waits. After on_finished the box is not
+    // touched again, so the owner may remove it then.
+    void RequestEnd();
+
+    // PEAKS and FORCE_UPDATE as the thread sees them; any thread.
+    void SetOptions(bool peaks, bool force_update);
+
+    // One frame. The thread runs it; a test may run it by hand instead of
+    // starting the thread.
+    void Frame();
+    const MeterState& State() const { return state_; }
+    const QImage& MeterColumnLeft() const { return column_left_; }
+    const QImage& MeterColumnRight() const { return column_right_; }
+
+private:
+    void Loop();
+
+    MeterInputs inputs_;
+    std::function<void()> on_finished_;
+    std::chrono::milliseconds frame_period_;
+    std::atomic<bool> peaks_{true};
+    std::atomic<bool> force_update_{false};
+
+    // The meter thread's own.
+    MeterState state_;
+    QImage column_left_;
+    QImage column_right_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool end_requested_ = false;
+    bool running_ = false;  // from Start until the last frame is done
+    std::thread thread_;
+};

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/level_ring.h"
+#include "player/meter_box.h"
+#include "player/meter_columns.h"
+#include "player/meter_thread.h"
+#include "resources/builtin_glyphs.h"
+
+namespace {
+
+const QRgb kMeterBackground = qRgb(73, 68, 57);
+
+// A strip whose six columns are flat colours, so a pixel tells its column.
+const QRgb kColumnColours[6] = {qRgb(10, 0, 0), qRgb(20, 0, 0), qRgb(30, 0, 0),
+                                qRgb(40, 0, 0), qRgb(50, 0, 0), qRgb(60, 0, 0)};
+
+QImage FlatStrip(int width = 60, int height = 145) {
+    QImage strip(width, height, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) strip.setPixel(x, y, kColumnColours[x / 10 % 6]);
+    return strip;
+}
+
+// Which strip column (0..5) every shown row of `column` came from, top to bottom.
+std::vector<int> SourceColumns(const QImage& column) {
+    std::vector<int> sources;
+    for (int y = 0; y < kMeterStripRows; ++y) {
+        const QRgb pixel = column.pixel(5, y);
+        int source = -1;
+        for (int k = 0; k < 6; ++k)
+            if (pixel == kColumnColours[k]) source = k;
+        sources.push_back(source);
+    }
+    return sources;
+}
+
+TEST(MeterColumns, EachChannelTakesItsUnlitLitAndPeakColumns) {
+    const struct {
+        const char* name;
+        int32_t strip_x;
+        int shown;
+        int peak_level;  // 0: no mark
+        int unlit, lit, peak;
+    } cases[] = {
+        {"left, empty bar", kLeftStripX, 0, 0, 0, 1, 2},
+        {"left, level 10 with a mark at 20", kLeftStripX, 10, 20, 0, 1, 2},
+        {"right, full bar with its mark on top", kRightStripX, 48, 48, 3, 4, 5},
+        {"right, level 1", kRightStripX, 1, 0, 3, 4, 5},
+    };
+    const QImage strip = FlatStrip();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeterChannel channel;
+        channel.shown = c.shown;
+        channel.peak = c.peak_level;
+        QImage column = NewMeterColumn();
+        ComposeMeterColumn(column, strip, c.strip_x, ColumnRows(channel, true));
+        // The bar's lit rows; a mark's three rows, drawn over the bar.
+        std::vector<int> expected(kMeterStripRows);
+        for (int y = 0; y < kMeterStripRows; ++y) {
+            const bool lit = y >= kMeterStripRows - 3 * c.shown;
+            const int peak_top = kMeterStripRows - 3 * c.peak_level;
+            const bool mark = c.peak_level > 0 && y >= peak_top && y < peak_top + 3;
+            expected[static_cast<size_t>(y)] = mark ? c.peak : lit ? c.lit : c.unlit;
+        }
+        EXPECT_EQ(expected, SourceColumns(column));
+    }
+}
+
+TEST(MeterColumns, BuiltInStripShowsTheRedTopSegmentAtFullScale) {
+    const QImage strip = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(QSize(60, 145), strip.size());
+    MeterChannel full;
+    full.shown = 48;
+    full.peak = 48;
+    QImage column = NewMeterColumn();
+    ComposeMeterColumn(column, strip, kRightStripX, ColumnRows(full, true));
+    EXPECT_EQ(kMeterBackground, column.pixel(5, 0));  // the margin
+    for (const int row : {1, 2}) {                    // the peak mark's red segment over the bar's
+        const QColor top = column.pixelColor(5, row);
+        EXPECT_GT(top.red(), 200) << row;
+        EXPECT_LT(top.green(), 130) << row;
+        EXPECT_LT(top.blue(), 110) << row;
+    }
+    EXPECT_EQ(kMeterBackground, column.pixel(5, 3));  // the gap under the segment
+    const QColor below = column.pixelColor(5, 4);     // level 47: lit, not red
+    EXPECT_GT(below.green(), 150);
+
+    MeterChannel silent;
+    QImage empty = NewMeterColumn();
+    ComposeMeterColumn(empty, strip, kLeftStripX, ColumnRows(silent, true));
+    for (int y = 0; y < kMeterStripRows; ++y) ASSERT_EQ(kMeterBackground, empty.pixel(5, y)) << y;
+}
+
+TEST(MeterColumns, PixelsAStripTooSmallLacksAreBlack) {
+    const QImage strip = FlatStrip(35, 100);  // the right unlit column is 5 pixels wide
+    MeterChannel channel;
+    channel.shown = 10;
+    QImage column = NewMeterColumn();
+    ComposeMeterColumn(column, strip, kRightStripX, ColumnRows(channel, false));
+    EXPECT_EQ(kColumnColours[3], column.pixel(2, 50));
+    EXPECT_EQ(qRgb(0, 0, 0), column.pixel(8, 50));   // right of the strip
+    EXPECT_EQ(qRgb(0, 0, 0), column.pixel(2, 110));  // below it
+    EXPECT_EQ(qRgb(0, 0, 0), column.pixel(2, 130));  // the lit column is missing
+}
+
+// A meter frame driven by hand on the UI thread, where handing a frame over
+// never waits.
+class HandDrivenMeter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        strip_.image = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
+        thread_.SetOptions(true, false);
+    }
+    void FrameShown() {
+        thread_.Frame();
+        QCoreApplication::processEvents();
+    }
+
+    LevelRing ring_;
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> suspended_{false};
+    LevelStripCanvas strip_;
+    MeterPaintBox box_{nullptr};
+    TDrawVUThread thread_{{&ring_, &paused_, &suspended_, &strip_, &box_}, nullptr};
+};
+
+bool ShowsOnlyBackground(const QImage& column) {
+    for (int y = 0; y < kMeterStripRows; ++y)
+        if (column.pixel(5, y) != kMeterBackground) return false;
+    return true;
+}
+
+TEST_F(HandDrivenMeter, PeaksOffKeepsTheMarksMovingAndOnShowsThemAtOnce) {
+    ring_.LevelLeft = 48;
+    FrameShown();
+    ring_.LevelLeft = 0;
+    thread_.SetOptions(false, false);
+    for (int frame = 0; frame < 30; ++frame) FrameShown();
+    // The bar is down and the mark hidden, five frames into its fall.
+    EXPECT_TRUE(ShowsOnlyBackground(box_.ShownLeft()));
+    EXPECT_NEAR(48 - 0.13 * 15, thread_.State().left.peak, 1e-9);
+
+    thread_.SetOptions(true, false);
+    FrameShown();
+    EXPECT_NEAR(48 - 0.13 * 21, thread_.State().left.peak, 1e-9);  // 45.27: level 45
+    const int mark_top = kMeterStripRows - 3 * 45;
+    EXPECT_NE(kMeterBackground, box_.ShownLeft().pixel(5, mark_top));
+    EXPECT_NE(kMeterBackground, box_.ShownLeft().pixel(5, mark_top + 1));
+    EXPECT_EQ(kMeterBackground, box_.ShownLeft().pixel(5, mark_top - 1));
+}
+
+TEST_F(HandDrivenMeter, WhileSuspendedFramesMoveOnButShowNothing) {
+    ring_.LevelLeft = 30;
+    ring_.LevelRight = 30;
+    FrameShown();
+    const QImage before = box_.ShownRight().copy();
+    suspended_ = true;
+    ring_.LevelRight = 48;
+    FrameShown();
+    EXPECT_EQ(48, thread_.State().right.shown);
+    EXPECT_EQ(before, box_.ShownRight());
+    suspended_ = false;
+    FrameShown();
+    EXPECT_NE(before, box_.ShownRight());
+}
+
+TEST_F(HandDrivenMeter, ScreenReadersHearTheLevels) {
+    ring_.LevelLeft = 12;
+    ring_.LevelRight = 40;
+    FrameShown();
+    EXPECT_EQ(QString("Level left 12, right 40"), box_.accessibleDescription());
+}
+
+// Handing frames over between threads.
+TEST(MeterHandOver, WithoutForceUpdateAFrameWaitsUntilTheUiThreadTookIt) {
+    MeterPaintBox box(nullptr);
+    const QImage column = NewMeterColumn();
+    std::atomic<bool> returned{false};
+    std::thread meter([&] {
+        box.Offer(column, column, 1, 2, true);
+        returned = true;
+    });
+    // Nothing runs DrawMeter until this thread processes its events.
+    QTest::qSleep(50);
+    EXPECT_FALSE(returned.load());
+    while (!returned) QCoreApplication::processEvents();
+    meter.join();
+}
+
+TEST(MeterHandOver, WithForceUpdateAFrameNeverWaits) {
+    MeterPaintBox box(nullptr);
+    QImage column = NewMeterColumn();
+    std::thread meter([&] {
+        for (int frame = 0; frame < 100; ++frame) box.Offer(column, column, 0, 0, false);
+    });
+    meter.join();  // no events processed meanwhile
+    column.fill(Qt::white);
+    box.Offer(column, column, 0, 0, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column, box.ShownLeft());  // the last frame offered is the one shown
+}
+
+TEST(MeterHandOver, CancelReleasesAWaitingFrameAndAllLaterOnes) {
+    MeterPaintBox box(nullptr);
+    const QImage column = NewMeterColumn();
+    std::thread meter([&] {
+        box.Offer(column, column, 0, 0, true);
+        box.Offer(column, column, 0, 0, true);
+    });
+    QTest::qSleep(20);
+    box.Cancel();
+    meter.join();  // would hang if either Offer still waited
+}
+
+}  // namespace
