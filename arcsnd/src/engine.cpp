@@ -241,7 +241,7 @@ int32_t Engine::Pump() {
             pump_frames_.resize(at + 2 * static_cast<size_t>(block));
             int16_t* frames = pump_frames_.data() + at;
             RenderBlockLocked(block, frames);
-            ring_->Write(frames, static_cast<uint32_t>(block));
+            WriteToDevice(frames, block);
             // A recording stops where its song ends.
             if (wav_ && (end_reported_ || !wav_->Append(frames, block))) wav_.reset();
             pump_blocks_.push_back(block);
@@ -262,6 +262,21 @@ int32_t Engine::Pump() {
     // An end that a song change overtook is not reported.
     if (ended && song_serial_.load() == serial) Emit(ARCSND_EVENT_SONG_ENDED, nullptr, 0);
     return 0;
+}
+
+// The sound device gets the block scaled by the master volume; the WAV file
+// and the audio event keep the block as rendered, as behind a system mixer.
+void Engine::WriteToDevice(const int16_t* frames, int32_t block) {
+    const int32_t master = master_volume_.load();
+    if (master >= 65535) {
+        ring_->Write(frames, static_cast<uint32_t>(block));
+        return;
+    }
+    const size_t samples = 2 * static_cast<size_t>(block);
+    device_frames_.resize(samples);
+    for (size_t i = 0; i < samples; ++i)
+        device_frames_[i] = static_cast<int16_t>(static_cast<int64_t>(frames[i]) * master / 65535);
+    ring_->Write(device_frames_.data(), static_cast<uint32_t>(block));
 }
 
 void Engine::SetOption(int32_t option, int32_t value) {
@@ -293,6 +308,9 @@ void Engine::SetOption(int32_t option, int32_t value) {
             break;
         case ARCSND_OPT_STEREO_MIX:
             stereo_mix_.store(std::clamp(value, 0, 100));
+            break;
+        case ARCSND_OPT_MASTER_VOLUME:
+            master_volume_.store(std::clamp(value, 0, 65535));
             break;
         default:
             break;  // options 0, 4 and 5 have no effect on this engine

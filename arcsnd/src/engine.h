@@ -49,6 +49,7 @@ private:
     int32_t Pump();
     void UnloadLocked();
     void RenderBlockLocked(int32_t frames, int16_t* out);
+    void WriteToDevice(const int16_t* frames, int32_t block);  // with the mutex held
     std::optional<std::string> AskForFile(const std::string& name);
     std::string AskForWavName();
     int32_t Emit(int32_t type, void* data, int32_t count);
@@ -70,6 +71,8 @@ private:
     std::atomic<bool> keep_normalize_{false};
     std::atomic<int32_t> volume_{100};
     std::atomic<int32_t> fade_{100};
+    std::atomic<int32_t> master_volume_{65535};  // of the device copy only
+    std::vector<int16_t> device_frames_;          // scratch for a scaled device copy
     std::atomic<int32_t> stereo_mix_{0};
 
     // State the queries and the pump read without the lock.

@@ -394,7 +394,9 @@ void TForm1::StopThreads() {
 }
 
 bool TForm1::FormClose() {
-    if (state_.Loading) return false;
+    // A rescan runs inside event processing and keeps asking the engine, so
+    // the program cannot end under it (a termination request asks again).
+    if (state_.Loading || (rom_browser_ && rom_browser_->ScanRunning())) return false;
     if (closed_) return true;
     closed_ = true;
     MMTimer2.stop();
