@@ -72,7 +72,7 @@ private:
     std::atomic<int32_t> volume_{100};
     std::atomic<int32_t> fade_{100};
     std::atomic<int32_t> master_volume_{65535};  // of the device copy only
-    std::vector<int16_t> device_frames_;          // scratch for a scaled device copy
+    std::vector<int16_t> device_frames_;         // scratch for a scaled device copy
     std::atomic<int32_t> stereo_mix_{0};
 
     // State the queries and the pump read without the lock.

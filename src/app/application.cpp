@@ -6,10 +6,11 @@
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_info_window.h"
 #include "lists/track_list_window.h"
-#include "player/player_window.h"
 #include "player/digit_compose.h"
+#include "player/player_window.h"
 #include "player/theme_file.h"
 #include "player/track_list_view.h"
+#include "player/window_drag_loop.h"
 #include "settings/options_dialog.h"
 
 namespace {
@@ -69,6 +70,13 @@ Windows CreateWindows(Program& program) {
     windows.player->SetTrackListView(list_view);
     windows.options->SetPlayerLink(OptionsLinkFor(*windows.player));
     TForm2* track_list = windows.track_list;
+    // Dragging the list window snaps it to the work area and the other windows.
+    track_list->SetMovingHandler([snap = ListWindowSnap(track_list)](QRect& proposed) {
+        const SnapRect snapped =
+            snap({proposed.left(), proposed.top(), proposed.left() + proposed.width(),
+                  proposed.top() + proposed.height()});
+        proposed.moveTo(snapped.left, snapped.top);
+    });
     windows.player->apply_track_list_colors = [track_list](const TrackListColors& colors) {
         track_list->SetFrameColor(PlatformColor(colors.MW_FRAMECOLOR));
         track_list->SetListColors(PlatformColor(colors.LW_BGCOLOR),

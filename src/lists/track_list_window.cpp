@@ -17,6 +17,7 @@
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
 #include "player/player_window.h"
+#include "player/window_drag_loop.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void TForm2::CreateControls() {
     Label2->setObjectName("Label2");
     Label2->setAccessibleName("Clipping warning");
     Label2->installEventFilter(this);
-    SizeGrip1 = new QSizeGrip(this);
+    SizeGrip1 = new SnappingSizeGrip(this);
     SizeGrip1->setObjectName("SizeGrip1");
     SizeGrip1->setAccessibleName("Resize");
     strip->addWidget(btnReload);
