@@ -220,6 +220,14 @@ void TForm1::CreateControls() {
     lblHardware = MakeLabel(Panel1, "lblHardware", {}, {112, 132, 287, 14});
     lblZip = MakeLabel(Panel1, "lblZip", {}, {106, 148, 104, 14});
     lblParent = MakeLabel(Panel1, "lblParent", {}, {276, 148, 114, 14});
+    // The details are laid out for an 8-point face; a pixel size keeps the
+    // captions inside their places whatever the desktop's font scale.
+    QFont details_font("Tahoma");
+    details_font.setPixelSize(10);
+    for (QLabel* value : {lblMaker, lblSystem, lblHardware, lblZip, lblParent})
+        value->setFont(details_font);
+    details_font.setBold(true);
+    for (QLabel* caption : {Label1, Label6, Label5, Label2, Label4}) caption->setFont(details_font);
 
     // The button row below the panel.
     struct ButtonSpec {
