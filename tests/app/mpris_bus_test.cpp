@@ -9,6 +9,8 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "app/mpris_service.h"
@@ -182,6 +184,29 @@ TEST_F(MprisBusTest, ChangesMadeInTheWindowAreAnnounced) {
     recorder_.changes.clear();
     player_->SetTransportEnabled(false);  // the game went away
     EXPECT_EQ(false, AwaitChange("CanPlay").toBool());
+}
+
+// A standard client: playerctl lists the player, pauses, skips and shows the
+// title. It runs while this thread's event loop answers it.
+TEST_F(MprisBusTest, PlayerctlDrivesThePlayer) {
+    const QString playerctl = QStandardPaths::findExecutable("playerctl");
+    if (playerctl.isEmpty()) GTEST_SKIP() << "playerctl is not installed";
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(playerctl, arguments);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000));
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    SetPlaying(3);
+    EXPECT_EQ("wicket", run({"--list-all"}).toStdString());
+    run({"--player=wicket", "pause"});
+    EXPECT_TRUE(state().Paused.load());
+    EXPECT_EQ("Paused", run({"--player=wicket", "status"}).toStdString());
+    run({"--player=wicket", "next"});
+    EXPECT_EQ(4, state().CurrentSong);
+    EXPECT_EQ("#4", run({"--player=wicket", "metadata", "title"}).toStdString());
+    EXPECT_EQ("Alpha", run({"--player=wicket", "metadata", "album"}).toStdString());
 }
 
 }  // namespace
