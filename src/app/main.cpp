@@ -2,9 +2,11 @@
 #include <cfenv>
 
 #include "app/application.h"
+#include "app/mpris_service.h"
 #include "app/single_instance.h"
 #include "app/termination_signal.h"
 #include "player/player_window.h"
+#include "resources/program_icon.h"
 
 int main(int argc, char** argv) {
     // Without TZ, every time conversion (libzip makes one per zip entry) reads
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Wicket");
     QApplication::setApplicationDisplayName("Wicket");
+    QApplication::setDesktopFileName("wicket");
+    QApplication::setWindowIcon(ProgramIcon());
 
     SingleInstance instance;
     if (!instance.Acquire()) return 0;
@@ -37,8 +41,11 @@ int main(int argc, char** argv) {
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::requested,
                      [&windows] { CloseWhenPossible(windows.player); });
+    // Media keys and the desktop's media controls, when there is a session bus.
+    std::unique_ptr<MprisService> mpris = MprisService::Start(program, *windows.player);
     windows.player->show();
     const int exit_code = app.exec();
+    mpris.reset();
     delete windows.player;
 
     std::fesetenv(&saved_environment);

@@ -1,6 +1,5 @@
 // Volume, mute and the tray.
 #include <QApplication>
-#include <QStyle>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
@@ -10,6 +9,7 @@
 #include "player/player_window.h"
 #include "player/tray_tip.h"
 #include "player/volume_mapping.h"
+#include "resources/program_icon.h"
 #include "settings/options_dialog.h"
 
 namespace {
@@ -106,7 +106,7 @@ void TForm1::TrayAdd() {
         connect(tray_icon_, &QSystemTrayIcon::activated, this, &TForm1::WMTrayIcon);
     }
     QIcon icon = track_list_window_ ? track_list_window_->windowIcon() : windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_MediaVolume);
+    if (icon.isNull()) icon = ProgramIcon();
     tray_icon_->setIcon(icon);
     tray_icon_->setToolTip(TrayTip);
     tray_icon_->show();

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+
+// The program icon in all its sizes, from the program's resources: the
+// application's window icon and the tray icon.
+QIcon ProgramIcon();
