@@ -273,6 +273,9 @@ void TForm5::ShowAudit(const DetailedAudit& audit) {
         }
         // A long status can be cut short by the column; its tip shows it whole.
         row->setToolTip(kStatusColumn, row->text(kStatusColumn));
+        // The colour of a row says the same as its status; readers hear the
+        // status with the file's name.
+        row->setData(0, Qt::AccessibleDescriptionRole, row->text(kStatusColumn));
         rows.append(row);
     }
     ListView1->addTopLevelItems(rows);

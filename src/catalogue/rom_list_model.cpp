@@ -59,18 +59,18 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const {
                 case RomColumn::List:
                     // The delegate draws a tick; readers get a word.
                     if (role == Qt::DisplayRole) return QString();
-                    return game->HasList ? QStringLiteral("Track list") : QString();
+                    return game->HasList ? QStringLiteral("list") : QString();
             }
             return {};
         case Qt::AccessibleDescriptionRole:
             if (column != RomColumn::Title) return {};
             switch (game->Status) {
                 case RomStatus::Missing:
-                    return QStringLiteral("ROM set missing");
+                    return QStringLiteral("missing");
                 case RomStatus::OK:
-                    return QStringLiteral("ROM set OK");
+                    return QStringLiteral("OK");
                 case RomStatus::Problem:
-                    return QStringLiteral("ROM set has a problem");
+                    return QStringLiteral("has a problem");
             }
             return {};
         case StatusRole:

@@ -23,6 +23,9 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return DecodeText(RowAccessibleText(shown), settings_.LANGUAGE);
+        case Qt::AccessibleDescriptionRole:
+            // The highlight of the song playing, in words.
+            return shown.playing ? QStringLiteral("playing") : QString();
         case NumberRole:
             return DecodeText(shown.number, settings_.LANGUAGE);
         case TitleRole:

@@ -72,7 +72,7 @@ std::vector<int32_t> DigitCells(const DigitDisplayState& display) {
 }
 
 QString DigitDisplayDescription(const DigitDisplayState& display) {
-    const QString number = display.song < 0 ? QStringLiteral("No song")
+    const QString number = display.song < 0 ? QStringLiteral("no song")
                                             : QStringLiteral("Song %1").arg(QString::fromStdString(
                                                   NumberText(display.song, display.hexadecimal)));
     return QStringLiteral("%1, %2, %3:%4")

@@ -28,6 +28,7 @@ struct DigitDisplayState {
 // five hexadecimal digits) shows six dashes instead of a wrong number.
 std::vector<int32_t> DigitCells(const DigitDisplayState& display);
 
-// The display as words for screen readers, e.g. "Song 005, playing, 01:23".
+// The display as words for screen readers, e.g. "Song 005, playing, 01:23"
+// or "no song, stopped, 00:00".
 // The time is named also while it blinks.
 QString DigitDisplayDescription(const DigitDisplayState& display);

@@ -5,8 +5,8 @@
 #include <QToolButton>
 
 #include "catalogue/rom_browser_window.h"
-#include "player/click_filter.h"
 #include "player/player_window.h"
+#include "player/switch_icon.h"
 #include "settings/options_dialog.h"
 
 namespace {
@@ -61,9 +61,9 @@ void TForm1::CreateTransportControls() {
     connect(popExit, &QAction::triggered, this, &TForm1::popExitClick);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
 
-    OnClick(Image1, [this] { Image1Click(); });
-    OnClick(Image2, [this] { Image2Click(); });
-    OnClick(Image3, [this] { Image3Click(); });
+    connect(Image1, &SwitchIcon::clicked, this, &TForm1::Image1Click);
+    connect(Image2, &SwitchIcon::clicked, this, &TForm1::Image2Click);
+    connect(Image3, &SwitchIcon::clicked, this, &TForm1::Image3Click);
 }
 
 void TForm1::Options1Click() {

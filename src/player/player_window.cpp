@@ -23,8 +23,10 @@
 #include "engine/worker_thread.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
+#include "player/player_accessibility.h"
 #include "player/player_event_target.h"
 #include "player/readout_widget.h"
+#include "player/switch_icon.h"
 #include "settings/options_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/window_placement.h"
@@ -72,6 +74,16 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     }
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
+}
+
+SwitchIcon* MakeSwitch(QWidget* parent, const char* name, const QString& accessible_name,
+                       const QString& hint, QRect bounds) {
+    auto* icon = new SwitchIcon(accessible_name, parent);
+    icon->setObjectName(name);
+    icon->setGeometry(bounds);
+    icon->setToolTip(hint);
+    icon->setAttribute(Qt::WA_TranslucentBackground);
+    return icon;
 }
 
 QFrame* MakeBox(QWidget* parent, const char* name, QRect bounds) {
@@ -181,6 +193,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::CreateControls() {
+    InstallPlayerAccessibility();
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignLeft, kDesignTop);
 
@@ -195,12 +208,12 @@ void TForm1::CreateControls() {
     Shape2 = MakeBox(Panel1, "Shape2", {35, 16, 29, 151});
     Shape1 = MakeBox(Panel1, "Shape1", {68, 95, 333, 72});
     Shape3 = MakeBox(Panel1, "Shape3", {68, 49, 333, 42});
-    Image1 = MakeLabel(Panel1, "Image1", {}, {317, 17, 22, 28});
-    Image1->setToolTip("Click to toggle output normalization");
-    Image2 = MakeLabel(Panel1, "Image2", {}, {345, 17, 22, 28});
-    Image2->setToolTip("Click to toggle List Mode (Num / key)");
-    Image3 = MakeLabel(Panel1, "Image3", {}, {373, 17, 22, 28});
-    Image3->setToolTip("Click to toggle Auto Moving On (Num * key)");
+    Image1 = MakeSwitch(Panel1, "Image1", "Normalization", "Click to toggle output normalization",
+                        {317, 17, 22, 28});
+    Image2 = MakeSwitch(Panel1, "Image2", "List mode", "Click to toggle List Mode (Num / key)",
+                        {345, 17, 22, 28});
+    Image3 = MakeSwitch(Panel1, "Image3", "Auto advance",
+                        "Click to toggle Auto Moving On (Num * key)", {373, 17, 22, 28});
 
     PaintBox1 = new ReadoutWidget(Panel1);
     PaintBox1->setObjectName("PaintBox1");

@@ -15,6 +15,7 @@
 #include "engine/engine_view.h"
 #include "player/display_theme.h"
 #include "player/meter_thread.h"
+#include "player/switch_icon.h"
 #include "player/theme_file.h"
 #include "player/title_ticker.h"
 #include "player/track_list_view.h"
@@ -238,9 +239,9 @@ public:
     QFrame* Shape1 = nullptr;            // information box
     QFrame* Shape2 = nullptr;            // level box
     QFrame* Shape3 = nullptr;            // title box
-    QLabel* Image1 = nullptr;            // normalization switch
-    QLabel* Image2 = nullptr;            // list mode switch
-    QLabel* Image3 = nullptr;            // automatic advance switch
+    SwitchIcon* Image1 = nullptr;        // normalization switch
+    SwitchIcon* Image2 = nullptr;        // list mode switch
+    SwitchIcon* Image3 = nullptr;        // automatic advance switch
     ReadoutWidget* PaintBox1 = nullptr;  // song number, status glyph and time
     QLabel* lblDesc = nullptr;           // game title
     ReadoutWidget* pbSong = nullptr;     // song title line

@@ -7,6 +7,7 @@
 #include "engine/engine_event_handler.h"
 #include "platform/ticks.h"
 #include "player/player_window.h"
+#include "player/switch_icon.h"
 #include "player/transport_decisions.h"
 
 namespace {
@@ -163,6 +164,7 @@ void TForm1::SetNormalize(bool on) {
     state_.Normalizing = on;
     popNormalize->setChecked(on);
     DrawSwitchIcon(Image1, on ? kNormalizeOnCell : kNormalizeOffCell);
+    Image1->SetChecked(on);
     program_.engine->SetOption(ARCSND_OPT_NORMALIZE, on ? 1 : 0);
     track_list_view_->SetGainText(
         NormalizeLabelText(on, state_.NormalizationGain, state_.ListFixedVolume));
@@ -173,12 +175,15 @@ void TForm1::SetListMode(bool on) {
     popAlbumMode->setEnabled(state_.ListLoaded);
     popAlbumMode->setChecked(state_.ListLoaded ? on : settings_.ALWAYS_LIST_MODE);
     DrawSwitchIcon(Image2, on ? kListModeOnCell : kListModeOffCell);
+    Image2->SetChecked(on);
+    Image2->SetOperable(state_.ListLoaded);
 }
 
 void TForm1::SetAutoMove(bool on) {
     settings_.AUTO_MOVE_ON = on;
     popAutoMove->setChecked(on);
     DrawSwitchIcon(Image3, on ? kAutoMoveOnCell : kAutoMoveOffCell);
+    Image3->SetChecked(on);
 }
 
 void TForm1::SetHexNumber(bool on) {

@@ -1,7 +1,11 @@
 #include "player/volume_knob.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "player/volume_mapping.h"
 
@@ -9,6 +13,7 @@ namespace {
 
 constexpr int kKnobWidth = 10;
 constexpr int kKnobHeight = 20;
+constexpr int32_t kPagePercent = 10;
 
 // A small raised slider thumb with a groove down its middle.
 QImage DrawKnobPicture(const QPalette& palette) {
@@ -35,6 +40,8 @@ QImage DrawKnobPicture(const QPalette& palette) {
 
 VolumeKnob::VolumeKnob(QWidget* parent) : QWidget(parent) {
     Image10 = DrawKnobPicture(palette());
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName("Volume");
     DrawVolume();
 }
 
@@ -55,6 +62,25 @@ void VolumeKnob::SetProgramOnly(bool program_only) {
 void VolumeKnob::DrawVolume() {
     update();
     setToolTip(VolumeHint(knob_left_, Travel(), program_only_));
+    const int32_t percent = Percent();
+    if (percent == announced_percent_) return;
+    announced_percent_ = percent;
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, percent);
+    QAccessible::updateAccessibility(&event);
+}
+
+int32_t VolumeKnob::Percent() const {
+    const int32_t travel = Travel();
+    return travel > 0 ? std::clamp(knob_left_, 0, travel) * 100 / travel : 0;
+}
+
+void VolumeKnob::MoveToPercent(int32_t percent) {
+    const int32_t travel = std::max(Travel(), 0);
+    // The nearest knob place whose hint shows at least `percent`.
+    const int32_t clamped = std::clamp(percent, 0, 100);
+    knob_left_ = std::min(travel, (clamped * travel + 99) / 100);
+    emit knobMoved(knob_left_, VolumeForKnobLeft(knob_left_, travel));
 }
 
 void VolumeKnob::paintEvent(QPaintEvent*) {
@@ -70,6 +96,42 @@ void VolumeKnob::paintEvent(QPaintEvent*) {
     p.drawLine(0, h - 3, w - 2, h - 3);
     p.drawLine(w - 1, h - 3, w - 1, 3);
     p.drawImage(KnobRect(), Image10);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void VolumeKnob::keyPressEvent(QKeyEvent* event) {
+    const int32_t travel = std::max(Travel(), 0);
+    const int32_t page = std::max(travel * kPagePercent / 100, 1);
+    int32_t target = knob_left_;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            target -= 1;
+            break;
+        case Qt::Key_Right:
+            target += 1;
+            break;
+        case Qt::Key_PageDown:
+            target -= page;
+            break;
+        case Qt::Key_PageUp:
+            target += page;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = travel;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    knob_left_ = std::clamp(target, 0, travel);
+    emit knobMoved(knob_left_, VolumeForKnobLeft(knob_left_, travel));
+    event->accept();
 }
 
 void VolumeKnob::mousePressEvent(QMouseEvent* event) {

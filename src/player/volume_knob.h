@@ -8,6 +8,11 @@
 // anywhere on the control takes the knob (on the knob, at the point pressed;
 // elsewhere, by its middle) and dragging with the left button moves it. The
 // knob only shows where it is placed; the window decides the volume.
+//
+// With the keyboard focus (Tab), Left and Right move the knob by one step,
+// Page Up and Page Down by a tenth, Home and End to the ends; Up and Down
+// are left to the window, whose volume keys they are. Screen readers see a
+// slider from 0 to 100 % (the hint's value) and may set it.
 class VolumeKnob : public QWidget {
     Q_OBJECT
 
@@ -24,8 +29,14 @@ public:
     void PlaceForVolume(int32_t volume);
     // Says in the hint that the control acts on this program alone.
     void SetProgramOnly(bool program_only);
-    // Repaints and renews the hint "Volume: N%".
+    // Repaints and renews the hint "Volume: N%"; a new percentage is
+    // announced to screen readers.
     void DrawVolume();
+
+    // The percentage the hint shows, 0..100.
+    int32_t Percent() const;
+    // Moves the knob as a drag to `percent` (clamped to 0..100) would.
+    void MoveToPercent(int32_t percent);
 
 signals:
     // The user moved the knob to `knob_left`; `volume` is its volume.
@@ -35,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void MoveKnobTo(int32_t x);
@@ -43,4 +55,5 @@ private:
     int32_t knob_left_ = 0;
     int32_t KnobGrab = 5;
     bool program_only_ = false;
+    int32_t announced_percent_ = -1;
 };

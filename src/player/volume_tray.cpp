@@ -40,7 +40,11 @@ void TForm1::FindMixerLine() {
         MixerVolume = volume;
         SetVolume();
     });
-    connect(btnMute, &QToolButton::clicked, this, &TForm1::btnMuteClick);
+    // toggled, so that a screen reader's toggle mutes as a click does; the
+    // mixer's own reports set MixerMute first and change nothing here.
+    connect(btnMute, &QToolButton::toggled, this, [this](bool on) {
+        if (on != MixerMute) btnMuteClick();
+    });
 }
 
 void TForm1::ReadMixerVolume() {

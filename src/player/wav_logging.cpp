@@ -14,9 +14,13 @@ constexpr char kLoggingCaption[] = "Wicket v0.5.6 - [Wave Logging]";
 }  // namespace
 
 void TForm1::ConnectWavLogging() {
-    // clicked, not toggled: a release made by the program (a load, a folder
-    // that cannot take files) must not run the handler again.
-    connect(btnRec, &QToolButton::clicked, this, &TForm1::btnRecClick);
+    // A click and a screen reader's toggle both change the checked state.
+    // Only a state that differs from the logging runs the handler: a release
+    // made by the program (a load, a folder that cannot take files) updates
+    // the logging first and does not run it again.
+    connect(btnRec, &QToolButton::toggled, this, [this](bool on) {
+        if (on != state_.WavLogging) btnRecClick();
+    });
 }
 
 void TForm1::btnRecClick() {
@@ -45,8 +49,8 @@ void TForm1::btnRecClick() {
 }
 
 void TForm1::ReleaseWavLogging() {
+    state_.WavLogging = false;
     btnRec->setChecked(false);
     program_.engine->SetOption(ARCSND_OPT_WAV_LOGGING, 0);
-    state_.WavLogging = false;
     setWindowTitle(kCaption);
 }

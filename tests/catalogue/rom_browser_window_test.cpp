@@ -388,7 +388,7 @@ TEST_F(RomBrowserWindow, RowsReadOutTheirTextsThoughTheyAreDrawn) {
     EXPECT_EQ(QString("Assault"), cell_text(0, 0));
     EXPECT_EQ(QString("1988"), cell_text(1, 1));
     EXPECT_EQ(QString("tz"), cell_text(1, 2));
-    EXPECT_EQ(QString("Track list"), cell_text(1, 5));
+    EXPECT_EQ(QString("list"), cell_text(1, 5));
     EXPECT_EQ(QString(""), cell_text(0, 5));
 }
 

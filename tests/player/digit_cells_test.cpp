@@ -52,7 +52,7 @@ TEST(DigitCells, DescriptionForScreenReaders) {
               DigitDisplayDescription({5, false, 17, "01", "23", 0}));
     EXPECT_EQ(QString("Song 0x1f, paused, 00:42"),
               DigitDisplayDescription({31, true, 19, "00", "42", 120}));
-    EXPECT_EQ(QString("No song, stopped, 00:00"),
+    EXPECT_EQ(QString("no song, stopped, 00:00"),
               DigitDisplayDescription({-1, false, 18, "00", "00", 0}));
 }
 

@@ -133,8 +133,10 @@ TEST_F(PlayerTest, CancellingTheBrowserKeepsTheGameAndChangesNothing) {
 
 TEST_F(PlayerTest, LoadingReleasesWavLogging) {
     SetPlaying(3);
-    player_->btnRec->setChecked(true);
+    // Logging as the button's handler leaves it: the state first, so that
+    // checking the button does not start logging again.
     state().WavLogging = true;
+    player_->btnRec->setChecked(true);
     player_->setWindowTitle("Wicket v0.5.6 - [Wave Logging]");
     player_->btnLoadClick();
     const std::vector<std::string> calls = TakeCalls();
