@@ -167,6 +167,10 @@ int SelectedRow(const QListWidget* list) {
 
 }  // namespace
 
+// The directory list's model outlives this class's part of the object while
+// the widget tree is torn down; its last signals must not reach a TForm4.
+TForm4::~TForm4() { ListBox1->model()->disconnect(this); }
+
 TForm4::TForm4(Program& program, QWidget* owner)
     : QDialog(owner), program_(program), pick_folder_(PickFolderWithDialog) {
     setObjectName("TForm4");

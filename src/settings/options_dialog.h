@@ -52,6 +52,7 @@ class TForm4 : public QDialog {
 
 public:
     TForm4(Program& program, QWidget* owner);
+    ~TForm4() override;
 
     void SetPlayerLink(OptionsPlayerLink link);
     // The folder picker is QFileDialog::getExistingDirectory unless replaced.
