@@ -2,11 +2,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "demo_list.h"
 #include "e2e_fixture.h"
+#include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
 
@@ -80,6 +83,12 @@ TEST_F(EndToEndTransport, LoadPlayPauseResumeStopNextAndPrevious) {
     EXPECT_EQ(kGlyphStopped, State().StatusGlyph);
     EXPECT_EQ(0, State().Elapsed);
     ExpectOutputHalted();
+
+    // Play from stopped: the song starts again.
+    Click(Player().btnPlay);
+    ExpectPlaying(list.default_song);
+    EXPECT_TRUE(OutputRuns());
+    Click(Player().btnStop);
 
     // Next from stopped: the list's next song plays and output resumes.
     Click(Player().btnNext);
@@ -158,6 +167,54 @@ TEST_F(EndToEndTransport, ClonesLoadWithTheirParentsZipOrWithoutIt) {
         EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
         EXPECT_TRUE(OutputRuns());
     }
+}
+
+// tidewalk has no zip in roms/; its clone's zip holds every image it needs, so
+// a copy named tidewalk.zip in a second ROM directory completes it.
+TEST_F(EndToEndTransport, RomDirectoriesAreSearchedInTheirOrder) {
+    QTemporaryDir second;
+    ASSERT_TRUE(second.isValid());
+    ASSERT_TRUE(QFile::copy(AppPath("roms/tidewalkj.zip"), second.filePath("tidewalk.zip")));
+    ASSERT_TRUE(QFile::copy(AppPath("roms/alphsqd.zip"), second.filePath("alphsqd.zip")));
+    program_->settings.ROM_PATH = {"roms", second.path().toStdString()};
+
+    struct Case {
+        const char* zip;
+        QString answered;  // the path the engine was given
+    };
+    const Case cases[] = {
+        {"tidewalk", second.filePath("tidewalk.zip")},  // only in the second directory
+        {"alphsqd", "roms/alphsqd.zip"},                // in both: the first wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zip);
+        LoadGame(c.zip);
+        EXPECT_TRUE(WaitForGameReady());
+        EXPECT_EQ(c.answered.toStdString(), State().LastRomName);
+        EXPECT_TRUE(OutputRuns());
+    }
+}
+
+// The list window plays the row the user double-clicks, also after a stop.
+TEST_F(EndToEndTransport, DoubleClickInTheTrackListPlaysThatSong) {
+    LoadGame("alphsqd");
+    ASSERT_TRUE(WaitForGameReady());
+    Click(Player().btnStop);
+    const DemoList list = ReadDemoList(AppPath("lists/en"), "alphsqd");
+    ASSERT_GE(list.songs.size(), 4u);
+    const int32_t song = list.songs[3].song;
+    int32_t row = -1;
+    for (size_t i = 0; i < program_->track_list.size() && row == -1; ++i)
+        if (program_->track_list[i].Song == song) row = static_cast<int32_t>(i);
+    ASSERT_NE(-1, row);
+
+    QListView* rows = windows_.track_list->ListBox1;
+    const QModelIndex index = rows->model()->index(row, 0);
+    rows->scrollTo(index);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(index).center());
+    ExpectPlaying(song);
+    EXPECT_EQ(row, State().ListPosition);
+    EXPECT_TRUE(OutputRuns());
 }
 
 }  // namespace
