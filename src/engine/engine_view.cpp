@@ -7,6 +7,7 @@
 #include "engine/engine_api.h"
 #include "engine/player_state.h"
 #include "engine/wav_file_name.h"
+#include "platform/text_codec.h"
 #include "settings/settings.h"
 
 EngineView MakeEngineView(const PlayerState& state, const Settings& settings,
@@ -52,15 +53,20 @@ std::string BufferText(const char* buffer, int32_t capacity) {
 }
 
 std::string WavNameForView(const EngineView& view, EngineApi& engine, int32_t capacity) {
+    // Texts from lists, titles and the pattern may be in the language's code
+    // page; file names on Linux are UTF-8.
+    const auto utf8 = [&view](const std::string& bytes) {
+        return DecodeText(bytes, view.LANGUAGE).toUtf8().toStdString();
+    };
     WavNameInput input;
     input.wav_path = WavFolder(view.AppDir, view.WAV_PATH);
     input.use_pattern = view.USER_WAV_FILENAME;
     input.list_loaded = view.ListLoaded;
-    input.pattern = view.WAV_FILENAME_FORMAT;
-    input.zip = view.game_zip;
-    input.desc = view.game_desc;
+    input.pattern = utf8(view.WAV_FILENAME_FORMAT);
+    input.zip = utf8(view.game_zip);
+    input.desc = utf8(view.game_desc);
     input.current_song = view.CurrentSong;
-    input.song_title = view.SongTitle;
+    input.song_title = utf8(view.SongTitle);
     input.song_order = SongOrder(view.track_list, view.ListPosition);
     input.set_name =
         engine.InfoStr(ARCSND_TEXT_SET_NAME, engine.InfoInt(ARCSND_INFO_LOADED_GAME, 0));

@@ -133,7 +133,6 @@ TEST_F(EndToEnd, LoadingAnotherGameEndsWavLogging) {
 // must be converted, or file managers show it garbled and Qt does not list it
 // at all.
 TEST_F(EndToEnd, WavNameFromAJapaneseListIsUtf8) {
-    GTEST_SKIP() << "known fault: the name keeps the list's CP932 bytes";
     EndProgram();
     QFile settings(AppPath("wicket.ini"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
