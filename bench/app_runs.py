@@ -13,7 +13,8 @@
       rendered by the engine), each over SECONDS. Run under dbus-run-session:
       the player's playing state is checked over its media-player interface.
 
-Prints one JSON object on stdout. Needs Xvfb and xdotool; playerctl for cpu.
+Prints one JSON object on stdout. Needs Xvfb, xdpyinfo and xdotool; playerctl
+for cpu.
 """
 import json
 import os
@@ -36,7 +37,10 @@ class Xvfb:
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            # -noreset: by default the server resets whenever its last client
+            # leaves (every xdotool poll), and a client connecting meanwhile fails.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -44,6 +48,13 @@ class Xvfb:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+        # Wait until the server answers.
+        deadline = time.monotonic() + 10
+        while subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"Xvfb {self.display} does not answer")
+            time.sleep(0.05)
         return self
 
     def __exit__(self, *exc):
@@ -84,14 +95,24 @@ def find_window(env, title):
     return ids[0] if result.returncode == 0 and ids else None
 
 
-def wait_window(env, title, process, timeout_s):
+def start_player(app, env, log):
+    """Starts the program; its output goes to the file `log`."""
+    with open(log, "ab") as output:
+        return subprocess.Popen([os.path.join(app, "wicket")], env=env, stdout=output,
+                                stderr=subprocess.STDOUT)
+
+
+def wait_window(env, title, process, timeout_s, log):
     deadline = time.monotonic() + timeout_s
     while time.monotonic() < deadline:
         window = find_window(env, title)
         if window:
             return window
         if process.poll() is not None:
-            raise RuntimeError(f"the program ended (exit {process.returncode}) before {title} showed")
+            with open(log, errors="replace") as output:
+                said = output.read()[-2000:]
+            raise RuntimeError(f"the program ended (exit {process.returncode}) before {title} "
+                               f"showed; it said:\n{said}")
         time.sleep(0.005)
     raise RuntimeError(f"no window {title} after {timeout_s} s")
 
@@ -113,9 +134,9 @@ def startup(app_dir, games, runs):
         cpu_ms = []
         for run in range(runs + 1):
             start = time.monotonic()
-            process = subprocess.Popen([os.path.join(app, "wicket")], env=env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_window(env, PLAYER_TITLE, process, 120)
+            log = os.path.join(work, "player.log")
+            process = start_player(app, env, log)
+            wait_window(env, PLAYER_TITLE, process, 120, log)
             elapsed_ms = (time.monotonic() - start) * 1000
             used_ms = cpu_ticks(process.pid) * 1000 / CLOCK_TICKS
             stop(process)
@@ -158,12 +179,12 @@ def wicket_cpu(app_dir, set_name, seconds):
     with tempfile.TemporaryDirectory(prefix="wicket-bench-") as work, Xvfb() as x:
         app = app_copy(app_dir, work, f"[Load Window]\nSELECT:={set_name}\n")
         env = player_env(x.display, work, 0)
-        process = subprocess.Popen([os.path.join(app, "wicket")], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = os.path.join(work, "player.log")
+        process = start_player(app, env, log)
         try:
-            player = wait_window(env, PLAYER_TITLE, process, 60)
+            player = wait_window(env, PLAYER_TITLE, process, 60, log)
             key(env, player, "ctrl+o")
-            browser = wait_window(env, BROWSER_TITLE, process, 30)
+            browser = wait_window(env, BROWSER_TITLE, process, 30, log)
             key(env, browser, "Return")
             deadline = time.monotonic() + 30
             while player_status(env) != "Playing":

@@ -46,7 +46,9 @@ def number(value):
         return f"{value:,.0f}"
     if value >= 10:
         return f"{value:.1f}"
-    return f"{value:.2f}"
+    if value >= 0.1:
+        return f"{value:.2f}"
+    return f"{value:.2g}"
 
 
 class Table:
@@ -137,8 +139,8 @@ def cpu_rows(table, cpu, mpv_note):
     table.add("CPU while playing (meter and ticker running)", cpu["wicket_percent"], baseline,
               "% of one core",
               f"`alphsqd` default song for {cpu['seconds']:.0f} s, SDL dummy audio, Xvfb; "
-              "utime+stime from /proc; baseline: `mpv --no-video --ao=null` playing the song "
-              "rendered to WAV")
+              "utime+stime from /proc, the X server's work not counted; baseline: "
+              "`mpv --no-video --ao=null` playing the song rendered to WAV")
 
 
 def main(argv):
