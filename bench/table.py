@@ -57,7 +57,7 @@ class Table:
 
     def add(self, measurement, wicket, baseline, unit, note):
         if wicket is None:
-            note = "not measured: " + note
+            note = "not measured: see the messages of bench/run"
         self.rows.append((measurement, number(wicket),
                           baseline if isinstance(baseline, str) else number(baseline), unit, note))
 
@@ -115,7 +115,7 @@ def startup_rows(table, big, demo, demo_games):
                   demo["median_ms"], "ms", note)
     else:
         table.add("start-up to the shown player window, 65,536 games", None, "—", "ms",
-                  "the program did not show its window (see the log above)")
+                  "")
 
 
 def rescan_rows(table, audit):
@@ -132,7 +132,7 @@ def rescan_rows(table, audit):
 def cpu_rows(table, cpu, mpv_note):
     if not cpu:
         table.add("CPU while playing (meter and ticker running)", None, "—", "% of one core",
-                  "the program did not reach playing (see the log above)")
+                  "")
         return
     mpv = cpu.get("mpv_percent")
     baseline = number(mpv) if mpv is not None else (mpv_note or "skipped: mpv not installable")
