@@ -71,6 +71,7 @@ void BM_BuildCatalogue(benchmark::State& state) {
     for (auto _ : state) {
         auto games = count ? arcsnd::Catalogue::Synthetic(count) : arcsnd::Catalogue::Demo();
         benchmark::DoNotOptimize(games->GameCount());
+        state.counters["games"] = games->GameCount();
     }
 }
 BENCHMARK(BM_BuildCatalogue)->Arg(0)->Arg(65536)->Unit(benchmark::kMillisecond);

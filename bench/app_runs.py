@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Measures the real player program under a private X server.
+
+  app_runs.py startup APP_DIR GAMES RUNS
+      Time from exec to the player window being mapped, for a fresh copy of
+      APP_DIR with the engine reporting GAMES games (0: the demo library).
+      One unmeasured start first (it builds the ROM status cache and warms
+      the file cache), then RUNS measured starts; their median wall time and
+      the median CPU time the program had used by then.
+  app_runs.py cpu APP_DIR SET SECONDS WAV
+      CPU use of the player while it plays SET's default song with its level
+      meter and ticker running, then of mpv playing WAV (the same song,
+      rendered by the engine), each over SECONDS. Run under dbus-run-session:
+      the player's playing state is checked over its media-player interface.
+
+Prints one JSON object on stdout. Needs Xvfb, xdpyinfo and xdotool; playerctl
+for cpu.
+"""
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PLAYER_TITLE = r"^Wicket v0\.5\.6"
+BROWSER_TITLE = r"^ArcSnd "
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+class Xvfb:
+    """A private X server; DISPLAY names it while the block runs."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            # -noreset: by default the server resets whenever its last client
+            # leaves (every xdotool poll), and a client connecting meanwhile fails.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        # Wait until the server answers.
+        deadline = time.monotonic() + 10
+        while subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"Xvfb {self.display} does not answer")
+            time.sleep(0.05)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+
+def app_copy(app_dir, work, games_ini=""):
+    """A copy of the app folder without the files a previous run left."""
+    target = os.path.join(work, "app")
+    shutil.copytree(app_dir, target, symlinks=True,
+                    ignore=shutil.ignore_patterns("wicket.ini", "romstatus.ini", "waves"))
+    if games_ini:
+        with open(os.path.join(target, "wicket.ini"), "w", newline="\r\n") as ini:
+            ini.write(games_ini)
+    return target
+
+
+def player_env(display, work, games):
+    env = dict(os.environ)
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
+               # The single-instance socket lives in the temporary folder: a
+               # player someone else runs on this machine is left alone.
+               TMPDIR=work)
+    env.pop("WAYLAND_DISPLAY", None)
+    if games:
+        env["ARCSND_DEMO_GAMES"] = str(games)
+    else:
+        env.pop("ARCSND_DEMO_GAMES", None)
+    return env
+
+
+def find_window(env, title):
+    """The id of a mapped window whose title matches, or None."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                            env=env, capture_output=True, text=True)
+    ids = result.stdout.split()
+    return ids[0] if result.returncode == 0 and ids else None
+
+
+def start_player(app, env, log):
+    """Starts the program; its output goes to the file `log`."""
+    with open(log, "ab") as output:
+        return subprocess.Popen([os.path.join(app, "wicket")], env=env, stdout=output,
+                                stderr=subprocess.STDOUT)
+
+
+def wait_window(env, title, process, timeout_s, log):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        window = find_window(env, title)
+        if window:
+            return window
+        if process.poll() is not None:
+            with open(log, errors="replace") as output:
+                said = output.read()[-2000:]
+            raise RuntimeError(f"the program ended (exit {process.returncode}) before {title} "
+                               f"showed; it said:\n{said}")
+        time.sleep(0.005)
+    raise RuntimeError(f"no window {title} after {timeout_s} s")
+
+
+def stop(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def startup(app_dir, games, runs):
+    with tempfile.TemporaryDirectory(prefix="wicket-bench-") as work, Xvfb() as x:
+        app = app_copy(app_dir, work)
+        env = player_env(x.display, work, games)
+        times_ms = []
+        cpu_ms = []
+        for run in range(runs + 1):
+            start = time.monotonic()
+            log = os.path.join(work, "player.log")
+            process = start_player(app, env, log)
+            wait_window(env, PLAYER_TITLE, process, 120, log)
+            elapsed_ms = (time.monotonic() - start) * 1000
+            used_ms = cpu_ticks(process.pid) * 1000 / CLOCK_TICKS
+            stop(process)
+            if run:
+                times_ms.append(elapsed_ms)
+                cpu_ms.append(used_ms)
+            else:
+                first_ms = elapsed_ms
+    return {"games": games, "median_ms": statistics.median(times_ms), "runs_ms": times_ms,
+            "median_cpu_ms": statistics.median(cpu_ms), "first_ms": first_ms}
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def cpu_percent(pid, seconds):
+    ticks = cpu_ticks(pid)
+    start = time.monotonic()
+    time.sleep(seconds)
+    used = cpu_ticks(pid) - ticks
+    return 100.0 * used / CLOCK_TICKS / (time.monotonic() - start)
+
+
+def player_status(env):
+    result = subprocess.run(["playerctl", "-p", "wicket", "status"], env=env,
+                            capture_output=True, text=True)
+    return result.stdout.strip()
+
+
+def key(env, window, keys):
+    subprocess.run(["xdotool", "windowfocus", window], env=env, check=True)
+    time.sleep(0.2)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], env=env, check=True)
+
+
+def wicket_cpu(app_dir, set_name, seconds):
+    with tempfile.TemporaryDirectory(prefix="wicket-bench-") as work, Xvfb() as x:
+        app = app_copy(app_dir, work, f"[Load Window]\nSELECT:={set_name}\n")
+        env = player_env(x.display, work, 0)
+        log = os.path.join(work, "player.log")
+        process = start_player(app, env, log)
+        try:
+            player = wait_window(env, PLAYER_TITLE, process, 60, log)
+            key(env, player, "ctrl+o")
+            browser = wait_window(env, BROWSER_TITLE, process, 30, log)
+            key(env, browser, "Return")
+            deadline = time.monotonic() + 30
+            while player_status(env) != "Playing":
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"{set_name} is not playing: {player_status(env)!r}")
+                time.sleep(0.1)
+            time.sleep(1)  # the song under way, the meter moving
+            percent = cpu_percent(process.pid, seconds)
+            if player_status(env) != "Playing":
+                raise RuntimeError("the song stopped while measured")
+            return percent
+        finally:
+            stop(process)
+
+
+def mpv_cpu(wav, seconds):
+    if not shutil.which("mpv"):
+        return None
+    process = subprocess.Popen(["mpv", "--no-config", "--no-video", "--ao=null", "--really-quiet",
+                                "--loop-file=inf", wav],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        if process.poll() is not None:
+            raise RuntimeError(f"mpv ended (exit {process.returncode})")
+        return cpu_percent(process.pid, seconds)
+    finally:
+        process.terminate()
+        process.wait()
+
+
+def main(argv):
+    if len(argv) == 5 and argv[1] == "startup":
+        result = startup(argv[2], int(argv[3]), int(argv[4]))
+    elif len(argv) == 6 and argv[1] == "cpu":
+        seconds = float(argv[4])
+        result = {"seconds": seconds, "wicket_percent": wicket_cpu(argv[2], argv[3], seconds),
+                  "mpv_percent": mpv_cpu(argv[5], seconds)}
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    json.dump(result, sys.stdout)
+    print()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table (markdown) from the results bench/run collected.
+
+Usage: table.py RESULT_DIR. The folder holds Google Benchmark JSON output
+(arcsnd.json, catalogue.json, rom_list.json, audit.json) and the JSON that
+app_runs.py printed (startup_big.json, startup_demo.json, cpu.json). A missing
+or failed measurement gives its row a note instead of numbers.
+"""
+import json
+import os
+import sys
+
+
+def load(folder, name):
+    try:
+        with open(os.path.join(folder, name)) as file:
+            return json.load(file)
+    except (OSError, ValueError):
+        return None
+
+
+def bench(results, name):
+    """One benchmark's record by its name (a name ending in "/" matches the
+    first one it begins), None when it did not run or failed."""
+    if not results:
+        return None
+    for record in results.get("benchmarks", []):
+        full = record.get("name", "")
+        found = full.startswith(name) if name.endswith("/") else full == name
+        if found and record.get("run_type", "iteration") == "iteration":
+            return None if record.get("error_occurred") else record
+    return None
+
+
+def ms(record, field="cpu_time"):
+    if not record:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[record.get("time_unit", "ns")]
+    return record[field] * scale
+
+
+def number(value):
+    if value is None:
+        return "—"
+    if value >= 100:
+        return f"{value:,.0f}"
+    if value >= 10:
+        return f"{value:.1f}"
+    if value >= 0.1:
+        return f"{value:.2f}"
+    return f"{value:.2g}"
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, measurement, wicket, baseline, unit, note):
+        if wicket is None:
+            note = "not measured: see the messages of bench/run"
+        self.rows.append((measurement, number(wicket),
+                          baseline if isinstance(baseline, str) else number(baseline), unit, note))
+
+    def print(self):
+        print("| measurement | Wicket | baseline | unit | note |")
+        print("|---|---:|---:|---|---|")
+        for row in self.rows:
+            print("| " + " | ".join(row) + " |")
+
+
+def render_rows(table, arcsnd):
+    for kind, set_name in (("psg", "alphsqd"), ("fm", "kngtrd"), ("pcm", "gstrm")):
+        record = bench(arcsnd, f"BM_Render/{kind}")
+        speed = record["x_realtime"] if record else None
+        frames = f"; {number(speed * 44100 / 1e6)} M frames/s" if speed else ""
+        table.add(f"engine render, {kind.upper()} board (`{set_name}` default song)", speed,
+                  "1 (real time)", "× real time",
+                  f"one core, 44.1 kHz stereo, normaliser on{frames}")
+
+
+def catalogue_rows(table, arcsnd, catalogue):
+    big = bench(arcsnd, "BM_BuildCatalogue/65536")
+    demo = bench(arcsnd, "BM_BuildCatalogue/0")
+    demo_games = int(demo["games"]) if demo else None
+    table.add("catalogue build in the engine, 65,536 games", ms(big), ms(demo), "ms",
+              f"baseline: the demo catalogue ({demo_games} games)")
+    queries = bench(arcsnd, "BM_CatalogueQueries/65536")
+    table.add("the player's catalogue queries through the C interface, 65,536 games", ms(queries),
+              ms(bench(arcsnd, "BM_CatalogueQueries/0")), "ms", "baseline: the demo catalogue")
+    table.add("`BuildCatalogue` (the player's catalogue), 65,536 games",
+              ms(bench(catalogue, "BM_BuildCatalogue")), "—", "ms",
+              "from an engine stub that answers at once")
+    return demo_games
+
+
+def list_rows(table, rom_list):
+    table.add("`UpdateListView`, 65,536 games", ms(bench(rom_list, "BM_WindowUpdateListView/65536")),
+              ms(bench(rom_list, "BM_WindowUpdateListView/2000")), "ms",
+              "all games, sorted by title; filter, sort, model reset, selection; baseline: 2,000 games")
+    table.add("filter \"Namco\" + available, sort by title, 65,536 games",
+              ms(bench(rom_list, "BM_FilterSortNamcoAvailable/65536")),
+              ms(bench(rom_list, "BM_FilterSortNamcoAvailable/2000")), "ms",
+              "filter and sort alone; baseline: 2,000 games")
+
+
+def startup_rows(table, big, demo, demo_games):
+    if big and demo:
+        note = (f"exec to the player window mapped (Xvfb, xdotool polling every 5 ms), median of "
+                f"{len(big['runs_ms'])} warm starts; CPU time used by then "
+                f"{number(big['median_cpu_ms'])} ms / {number(demo['median_cpu_ms'])} ms; "
+                f"first start (no status cache yet) "
+                f"{number(big['first_ms'])} ms / {number(demo['first_ms'])} ms; "
+                f"baseline: the demo library ({demo_games} games)")
+        table.add("start-up to the shown player window, 65,536 games", big["median_ms"],
+                  demo["median_ms"], "ms", note)
+    else:
+        table.add("start-up to the shown player window, 65,536 games", None, "—", "ms",
+                  "")
+
+
+def rescan_rows(table, audit):
+    for sets, files in ((10000, 8), (500, 128)):
+        suffix = f"sets:{sets}/files:{files}/"
+        ours = bench(audit, f"BM_RescanIndexed/{suffix}")
+        python = bench(audit, f"BM_PythonZipfile/{suffix}")
+        table.add(f"full rescan, {sets:,} sets of {files} files", ours and ours["sets/s"],
+                  number(python and python["sets/s"]), "sets/s",
+                  "baseline: the same audit with Python's `zipfile`; "
+                  "generated library, 5 % damaged, 5 % missing")
+
+
+def cpu_rows(table, cpu, mpv_note):
+    if not cpu:
+        table.add("CPU while playing (meter and ticker running)", None, "—", "% of one core",
+                  "")
+        return
+    mpv = cpu.get("mpv_percent")
+    baseline = number(mpv) if mpv is not None else (mpv_note or "skipped: mpv not installable")
+    table.add("CPU while playing (meter and ticker running)", cpu["wicket_percent"], baseline,
+              "% of one core",
+              f"`alphsqd` default song for {cpu['seconds']:.0f} s, SDL dummy audio, Xvfb; "
+              "utime+stime from /proc, the X server's work not counted; baseline: "
+              "`mpv --no-video --ao=null` playing the song rendered to WAV")
+
+
+def main(argv):
+    folder = argv[1]
+    arcsnd = load(folder, "arcsnd.json")
+    table = Table()
+    render_rows(table, arcsnd)
+    demo_games = catalogue_rows(table, arcsnd, load(folder, "catalogue.json"))
+    list_rows(table, load(folder, "rom_list.json"))
+    startup_rows(table, load(folder, "startup_big.json"), load(folder, "startup_demo.json"),
+                 demo_games)
+    rescan_rows(table, load(folder, "audit.json"))
+    mpv_note = None
+    if os.path.exists(os.path.join(folder, "mpv_skipped")):
+        with open(os.path.join(folder, "mpv_skipped")) as file:
+            mpv_note = file.read().strip()
+    cpu_rows(table, load(folder, "cpu.json"), mpv_note)
+    table.print()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
