@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
+    // No display name: on X11 Qt appends it to every window title, and the
+    // captions are the windows' own ("Wicket v0.5.6", "Track List", ...).
     QApplication::setApplicationName("Wicket");
-    QApplication::setApplicationDisplayName("Wicket");
     QApplication::setDesktopFileName("wicket");
     QApplication::setWindowIcon(ProgramIcon());
 

@@ -1,6 +1,7 @@
 #include "player/volume_knob.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,7 +97,7 @@ void VolumeKnob::paintEvent(QPaintEvent*) {
     p.drawLine(0, h - 3, w - 2, h - 3);
     p.drawLine(w - 1, h - 3, w - 1, 3);
     p.drawImage(KnobRect(), Image10);
-    if (hasFocus()) {
+    if (hasFocus() && focus_frame_) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -132,6 +133,18 @@ void VolumeKnob::keyPressEvent(QKeyEvent* event) {
     knob_left_ = std::clamp(target, 0, travel);
     emit knobMoved(knob_left_, VolumeForKnobLeft(knob_left_, travel));
     event->accept();
+}
+
+void VolumeKnob::focusInEvent(QFocusEvent* event) {
+    // Back in a window activated again, the frame stays as it was.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        focus_frame_ = true;
+    QWidget::focusInEvent(event);
+}
+
+void VolumeKnob::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::ActiveWindowFocusReason) focus_frame_ = false;
+    QWidget::focusOutEvent(event);
 }
 
 void VolumeKnob::mousePressEvent(QMouseEvent* event) {

@@ -11,8 +11,11 @@
 //
 // With the keyboard focus (Tab), Left and Right move the knob by one step,
 // Page Up and Page Down by a tenth, Home and End to the ends; Up and Down
-// are left to the window, whose volume keys they are. Screen readers see a
-// slider from 0 to 100 % (the hint's value) and may set it.
+// are left to the window, whose volume keys they are. The dotted focus frame
+// shows only once the focus came by the keyboard: the knob is the window's one
+// focusable control, so it also takes the focus whenever the window is
+// activated, and a frame then would mark a choice nobody made. Screen readers
+// see a slider from 0 to 100 % (the hint's value) and may set it.
 class VolumeKnob : public QWidget {
     Q_OBJECT
 
@@ -47,6 +50,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void MoveKnobTo(int32_t x);
@@ -56,4 +61,6 @@ private:
     int32_t KnobGrab = 5;
     bool program_only_ = false;
     int32_t announced_percent_ = -1;
+    // Whether the focus frame is drawn while the knob has the focus.
+    bool focus_frame_ = false;
 };

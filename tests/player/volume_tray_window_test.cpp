@@ -261,6 +261,25 @@ TEST_F(PlayerVolume, TheKnobIsDrawnOnItsRamp) {
     EXPECT_NE(shadow, image.pixel(35, 10));
 }
 
+TEST_F(PlayerVolume, TheFocusFrameShowsOnlyAfterTabbingToTheKnob) {
+    Start(std::make_unique<FakeMixer>());
+    const QRgb frame = knob()->palette().color(QPalette::Highlight).rgb();
+    const auto framed = [this, frame] {
+        const QImage image = knob()->grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, 0) == frame) return true;
+        return false;
+    };
+    // Activating the window hands the knob, its one focusable control, the focus.
+    player()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(player()));
+    ASSERT_TRUE(knob()->hasFocus());
+    EXPECT_FALSE(framed());
+    knob()->clearFocus();
+    knob()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(framed());
+}
+
 class PlayerTray : public PlayerVolume {
 protected:
     void SetUp() override { Start(std::make_unique<FakeMixer>()); }
