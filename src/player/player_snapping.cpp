@@ -5,6 +5,7 @@
 
 #include "lists/track_list_window.h"
 #include "player/player_window.h"
+#include "settings/window_placement.h"
 
 // FormMouseDown: presses on the window's own surface, and on the labels and
 // frames that leave them alone, drag the window.
@@ -59,6 +60,7 @@ void TForm1::moveEvent(QMoveEvent* event) {
     MoveStartLeft = now.x();
     MoveStartTop = now.y();
     move_start_known_ = true;
+    if (PlaceListBelowFrame()) return;
     if (!known || program_.CreatingWindows || !track_list_window_ || now == before) return;
 
     if (!drag_loop_ || !drag_loop_->Dragging()) {
@@ -69,4 +71,21 @@ void TForm1::moveEvent(QMoveEvent* event) {
     if (!AttachedToList) return;
     const QPoint list = track_list_window_->pos();
     track_list_window_->move(list.x() + (now.x() - before.x()), list.y() + (now.y() - before.y()));
+}
+
+// A window manager frames this window after it appeared, and moves its inside
+// down by the title bar: the first move that shows a frame puts a list window
+// that still has its default place right below that frame, where the design
+// puts it, and snapped to it.
+bool TForm1::PlaceListBelowFrame() {
+    if (!list_follows_frame_ || !track_list_window_) return false;
+    const auto screen_rect = [](const QRect& r) {
+        return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+    };
+    const std::optional<WindowPosition> place =
+        ListPlaceBelowFrame(screen_rect(frameGeometry()), screen_rect(geometry()));
+    if (!place) return false;
+    list_follows_frame_ = false;
+    track_list_window_->move(place->x, place->y);
+    return true;
 }

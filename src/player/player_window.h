@@ -221,6 +221,7 @@ private:
     bool TrayAvailable() const;
     void WMEnterSizeMove();
     SnapRect SnapPlayerRect(const SnapRect& proposed) const;
+    bool PlaceListBelowFrame();
 
     std::unique_ptr<VolumeControl> AudioMixer1;
     QSystemTrayIcon* tray_icon_ = nullptr;
@@ -231,6 +232,9 @@ private:
     int32_t MoveStartLeft = 0;
     int32_t MoveStartTop = 0;
     bool move_start_known_ = false;
+    // The list window's place is the default one, below this window, and
+    // waits for this window's frame to be known (set at creation).
+    bool list_follows_frame_ = false;
 
 public:
     // Controls, named as the window defines them (tests find them by objectName).
@@ -326,7 +330,7 @@ private:
 
     // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
 public:
-    void MeterClick();          // switches PEAKS
+    void MeterClick();  // switches PEAKS
     // Applies the theme in folder `name` under "theme", or the built-in one
     // for an empty name (or one that names no plain folder there).
     void Theme(const QString& name);

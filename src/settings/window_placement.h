@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A rectangle in desktop coordinates: left, top, width, height.
@@ -26,3 +27,12 @@ struct WindowPosition {
 };
 WindowPosition KeepReachable(const ScreenRect& saved, const WindowPosition& design,
                              const std::vector<ScreenRect>& areas);
+
+// Where the track list window's frame goes while its place is the default
+// one: right below the player window's frame, left edges aligned. A window
+// manager decorates a window only after it appears, so the player's frame is
+// known late; while it is not (the frame is no larger than the window's own
+// area, as without a window manager) the answer is empty and the designed
+// place, which counts no frame, stands.
+std::optional<WindowPosition> ListPlaceBelowFrame(const ScreenRect& player_frame,
+                                                  const ScreenRect& player_inside);
