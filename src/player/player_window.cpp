@@ -131,6 +131,7 @@ TForm1::~TForm1() {
 void TForm1::SetWindows(TForm2* track_list, TForm3* rom_browser, TForm4* options,
                         TForm5* rom_info) {
     track_list_window_ = track_list;
+    if (track_list_window_) track_list_window_->installEventFilter(this);
     rom_browser_ = rom_browser;
     options_dialog_ = options;
     rom_info_window_ = rom_info;

@@ -205,12 +205,13 @@ public:
     bool AttachedToList = false;  // decided when a drag of this window starts
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;    // FormMouseDown
-    void mouseMoveEvent(QMouseEvent* event) override;     // the move loop
-    void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
-    void wheelEvent(QWheelEvent* event) override;         // FormMouseWheelUp / Down
-    void moveEvent(QMoveEvent* event) override;           // WMMove
-    void changeEvent(QEvent* event) override;             // minimise and restore
+    void mousePressEvent(QMouseEvent* event) override;           // FormMouseDown
+    void mouseMoveEvent(QMouseEvent* event) override;            // the move loop
+    void mouseReleaseEvent(QMouseEvent* event) override;         // the move loop
+    void wheelEvent(QWheelEvent* event) override;                // FormMouseWheelUp / Down
+    void moveEvent(QMoveEvent* event) override;                  // WMMove
+    bool eventFilter(QObject* watched, QEvent* event) override;  // the list window's moves
+    void changeEvent(QEvent* event) override;                    // minimise and restore
 
 private:
     void SetVolume();
@@ -233,8 +234,10 @@ private:
     int32_t MoveStartTop = 0;
     bool move_start_known_ = false;
     // The list window's place is the default one, below this window, and
-    // waits for this window's frame to be known (set at creation).
+    // follows this window's frame until the user moves either window (set at
+    // creation); where it was last put.
     bool list_follows_frame_ = false;
+    std::optional<QPoint> list_placed_at_;
 
 public:
     // Controls, named as the window defines them (tests find them by objectName).

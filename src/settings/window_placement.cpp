@@ -28,8 +28,9 @@ WindowPosition KeepReachable(const ScreenRect& saved, const WindowPosition& desi
 }
 
 std::optional<WindowPosition> ListPlaceBelowFrame(const ScreenRect& player_frame,
-                                                  const ScreenRect& player_inside) {
-    const bool framed = player_frame.w > player_inside.w || player_frame.h > player_inside.h;
-    if (!framed) return std::nullopt;
+                                                  const ScreenRect& player_inside,
+                                                  bool list_frame_known) {
+    const bool player_framed = player_frame.w > player_inside.w || player_frame.h > player_inside.h;
+    if (!player_framed || !list_frame_known) return std::nullopt;
     return WindowPosition{player_frame.x, player_frame.y + player_frame.h};
 }

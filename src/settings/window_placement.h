@@ -30,9 +30,11 @@ WindowPosition KeepReachable(const ScreenRect& saved, const WindowPosition& desi
 
 // Where the track list window's frame goes while its place is the default
 // one: right below the player window's frame, left edges aligned. A window
-// manager decorates a window only after it appears, so the player's frame is
-// known late; while it is not (the frame is no larger than the window's own
-// area, as without a window manager) the answer is empty and the designed
-// place, which counts no frame, stands.
+// manager decorates a window only after it appears, so the frames are known
+// late. The answer is empty while the player's frame is not known (no larger
+// than its inside, as without a window manager: then the designed place,
+// which counts no frame, stands) or while a shown list window's own frame is
+// not (it could not yet be placed by its frame).
 std::optional<WindowPosition> ListPlaceBelowFrame(const ScreenRect& player_frame,
-                                                  const ScreenRect& player_inside);
+                                                  const ScreenRect& player_inside,
+                                                  bool list_frame_known);
