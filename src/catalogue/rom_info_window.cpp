@@ -228,6 +228,10 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::FormShow() {
+    // The dialog opens with OK focused, as a message does: the read-only path
+    // fields, first in the tab order, would come up with their text selected.
+    for (QLineEdit* field : {Edit1, Edit2}) field->deselect();
+    BitBtn1->setFocus(Qt::OtherFocusReason);
     const QWidget* browser = Browser();
     if (!browser) return;
     const QScreen* own_monitor = QGuiApplication::screenAt(frameGeometry().center());

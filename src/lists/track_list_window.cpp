@@ -122,8 +122,11 @@ void TForm2::FormCreate() {
     // 1. Never narrower or lower than the player window.
     if (owner_) setMinimumSize(owner_->size());
     // 2. The width is taken as stored: the settings keep this window's own
-    // width, so taking anything off here would shrink it at every start.
-    setGeometry(settings.LIST_X, settings.LIST_Y, settings.LIST_W, settings.LIST_H);
+    // width, so taking anything off here would shrink it at every start. The
+    // place is the frame's top-left, as the player window's is, so that a
+    // window manager's title bar goes below the player's frame, not over it.
+    resize(settings.LIST_W, settings.LIST_H);
+    move(settings.LIST_X, settings.LIST_Y);
     // 3., 4.
     ApplyListFont();
     // 5. The size grip sits in the status strip's bottom-right corner.

@@ -5,6 +5,7 @@
 
 #include "lists/track_list_window.h"
 #include "player/player_window.h"
+#include "settings/window_placement.h"
 
 // FormMouseDown: presses on the window's own surface, and on the labels and
 // frames that leave them alone, drag the window.
@@ -27,6 +28,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
 
 // The list window moves with this one when it touches it edge to edge.
 void TForm1::WMEnterSizeMove() {
+    list_follows_frame_ = false;
     MoveStartLeft = pos().x();
     MoveStartTop = pos().y();
     move_start_known_ = true;
@@ -59,6 +61,7 @@ void TForm1::moveEvent(QMoveEvent* event) {
     MoveStartLeft = now.x();
     MoveStartTop = now.y();
     move_start_known_ = true;
+    if (PlaceListBelowFrame()) return;
     if (!known || program_.CreatingWindows || !track_list_window_ || now == before) return;
 
     if (!drag_loop_ || !drag_loop_->Dragging()) {
@@ -69,4 +72,45 @@ void TForm1::moveEvent(QMoveEvent* event) {
     if (!AttachedToList) return;
     const QPoint list = track_list_window_->pos();
     track_list_window_->move(list.x() + (now.x() - before.x()), list.y() + (now.y() - before.y()));
+}
+
+// A window manager frames the windows after they appeared and moves their
+// insides down by the title bar, and may move them again before they settle.
+// A list window that still has its default place follows this window's frame
+// at every move of either window once both frames are known: it sits right
+// below it, where the design puts it, and snapped to it. It stops following
+// when it is moved elsewhere or this window is dragged; with ATTACH_WINDOW off
+// it is placed once.
+bool TForm1::PlaceListBelowFrame() {
+    if (!list_follows_frame_ || !track_list_window_) return false;
+    const auto screen_rect = [](const QRect& r) {
+        return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+    };
+    // A frame's top-left is taken from pos(): until a window's place is
+    // resolved against its frame, frameGeometry() subtracts the frame from a
+    // place that already includes it. frameGeometry() also brings the
+    // window's idea of its frame up to date, which pos() and move() rely on.
+    const QSize list_frame_size = track_list_window_->frameGeometry().size();
+    const QPoint list_at = track_list_window_->pos();
+    const bool list_shown = track_list_window_->isVisible();
+    const bool list_frame_known =
+        !list_shown || list_frame_size != track_list_window_->geometry().size();
+    if (list_placed_at_ && list_shown && list_frame_known && list_at != *list_placed_at_) {
+        list_follows_frame_ = false;  // placed elsewhere since
+        return false;
+    }
+    const QSize frame_size = frameGeometry().size();
+    const std::optional<WindowPosition> place =
+        ListPlaceBelowFrame(screen_rect(QRect(pos(), frame_size)),
+                            screen_rect(QRect(geometry().topLeft(), size())), list_frame_known);
+    if (!place) return false;
+    if (!settings_.ATTACH_WINDOW) list_follows_frame_ = false;
+    list_placed_at_ = QPoint(place->x, place->y);
+    if (list_at != *list_placed_at_) track_list_window_->move(place->x, place->y);
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == track_list_window_ && event->type() == QEvent::Move) PlaceListBelowFrame();
+    return QWidget::eventFilter(watched, event);
 }

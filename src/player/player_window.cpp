@@ -131,6 +131,7 @@ TForm1::~TForm1() {
 void TForm1::SetWindows(TForm2* track_list, TForm3* rom_browser, TForm4* options,
                         TForm5* rom_info) {
     track_list_window_ = track_list;
+    if (track_list_window_) track_list_window_->installEventFilter(this);
     rom_browser_ = rom_browser;
     options_dialog_ = options;
     rom_info_window_ = rom_info;
@@ -160,12 +161,16 @@ void TForm1::FormCreate() {
     // 8. The list folders live in the program's folder, beside everything else it keeps.
     QDir(QString::fromStdString(state_.AppDir)).mkpath("lists");
     // 10. Every setting starts at its default; the list window's default
-    // bounds sit right below this window as designed.
+    // bounds sit right below this window as designed. No window manager has
+    // framed this window yet: once one has, the list follows the frame's
+    // bottom (moveEvent), unless the settings place it.
     const Language system_language = settings_.LANGUAGE;
     settings_ = Settings{};
     settings_.LANGUAGE = system_language;
-    settings_.LIST_X = x();
-    settings_.LIST_Y = y() + frameGeometry().height();
+    const int32_t default_list_x = x();
+    const int32_t default_list_y = y() + frameGeometry().height();
+    settings_.LIST_X = default_list_x;
+    settings_.LIST_Y = default_list_y;
     settings_.LIST_W = frameGeometry().width();
     settings_.LIST_H = frameGeometry().height();
     state_.CurrentSong = -1;
@@ -173,6 +178,7 @@ void TForm1::FormCreate() {
     state_.Normalizing = true;
     // 11.
     ReadSettingsFile();
+    list_follows_frame_ = settings_.LIST_X == default_list_x && settings_.LIST_Y == default_list_y;
     // 12.
     OpenEngine();
     // 13.
@@ -479,11 +485,11 @@ void TForm1::WriteSettingsFile() {
     windows.main_y = y();
     windows.list_shown = settings_.LIST;
     if (track_list_window_) {
-        const QRect bounds = track_list_window_->geometry();
-        windows.list_x = bounds.x();
-        windows.list_y = bounds.y();
-        windows.list_w = bounds.width();
-        windows.list_h = bounds.height();
+        // Placed by its frame like this window, sized by its own area.
+        windows.list_x = track_list_window_->x();
+        windows.list_y = track_list_window_->y();
+        windows.list_w = track_list_window_->width();
+        windows.list_h = track_list_window_->height();
     } else {
         windows.list_x = settings_.LIST_X;
         windows.list_y = settings_.LIST_Y;

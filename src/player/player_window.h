@@ -205,12 +205,13 @@ public:
     bool AttachedToList = false;  // decided when a drag of this window starts
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;    // FormMouseDown
-    void mouseMoveEvent(QMouseEvent* event) override;     // the move loop
-    void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
-    void wheelEvent(QWheelEvent* event) override;         // FormMouseWheelUp / Down
-    void moveEvent(QMoveEvent* event) override;           // WMMove
-    void changeEvent(QEvent* event) override;             // minimise and restore
+    void mousePressEvent(QMouseEvent* event) override;           // FormMouseDown
+    void mouseMoveEvent(QMouseEvent* event) override;            // the move loop
+    void mouseReleaseEvent(QMouseEvent* event) override;         // the move loop
+    void wheelEvent(QWheelEvent* event) override;                // FormMouseWheelUp / Down
+    void moveEvent(QMoveEvent* event) override;                  // WMMove
+    bool eventFilter(QObject* watched, QEvent* event) override;  // the list window's moves
+    void changeEvent(QEvent* event) override;                    // minimise and restore
 
 private:
     void SetVolume();
@@ -221,6 +222,7 @@ private:
     bool TrayAvailable() const;
     void WMEnterSizeMove();
     SnapRect SnapPlayerRect(const SnapRect& proposed) const;
+    bool PlaceListBelowFrame();
 
     std::unique_ptr<VolumeControl> AudioMixer1;
     QSystemTrayIcon* tray_icon_ = nullptr;
@@ -231,6 +233,11 @@ private:
     int32_t MoveStartLeft = 0;
     int32_t MoveStartTop = 0;
     bool move_start_known_ = false;
+    // The list window's place is the default one, below this window, and
+    // follows this window's frame until the user moves either window (set at
+    // creation); where it was last put.
+    bool list_follows_frame_ = false;
+    std::optional<QPoint> list_placed_at_;
 
 public:
     // Controls, named as the window defines them (tests find them by objectName).
@@ -326,7 +333,7 @@ private:
 
     // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
 public:
-    void MeterClick();          // switches PEAKS
+    void MeterClick();  // switches PEAKS
     // Applies the theme in folder `name` under "theme", or the built-in one
     // for an empty name (or one that names no plain folder there).
     void Theme(const QString& name);

@@ -26,3 +26,11 @@ WindowPosition KeepReachable(const ScreenRect& saved, const WindowPosition& desi
     if (areas.empty() || RectIntersectsAny(saved, areas)) return {saved.x, saved.y};
     return design;
 }
+
+std::optional<WindowPosition> ListPlaceBelowFrame(const ScreenRect& player_frame,
+                                                  const ScreenRect& player_inside,
+                                                  bool list_frame_known) {
+    const bool player_framed = player_frame.w > player_inside.w || player_frame.h > player_inside.h;
+    if (!player_framed || !list_frame_known) return std::nullopt;
+    return WindowPosition{player_frame.x, player_frame.y + player_frame.h};
+}

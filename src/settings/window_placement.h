@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A rectangle in desktop coordinates: left, top, width, height.
@@ -26,3 +27,14 @@ struct WindowPosition {
 };
 WindowPosition KeepReachable(const ScreenRect& saved, const WindowPosition& design,
                              const std::vector<ScreenRect>& areas);
+
+// Where the track list window's frame goes while its place is the default
+// one: right below the player window's frame, left edges aligned. A window
+// manager decorates a window only after it appears, so the frames are known
+// late. The answer is empty while the player's frame is not known (no larger
+// than its inside, as without a window manager: then the designed place,
+// which counts no frame, stands) or while a shown list window's own frame is
+// not (it could not yet be placed by its frame).
+std::optional<WindowPosition> ListPlaceBelowFrame(const ScreenRect& player_frame,
+                                                  const ScreenRect& player_inside,
+                                                  bool list_frame_known);

@@ -265,6 +265,27 @@ TEST_F(RomInfoWindow, RescanAuditsTheSameSetAgainAndOkCloses) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(RomInfoWindow, EveryShowFocusesOkWithNothingSelected) {
+    TForm5* form = CreateShown();
+    form->AuditSetDetailed(1);
+    auto* path = Find<QLineEdit>(*form, "Edit1");
+    auto* ok = Find<QPushButton>(*form, "BitBtn1");
+    EXPECT_EQ(ok, form->focusWidget());
+    // The user tabs into the path field, which selects its text, and closes.
+    path->setFocus(Qt::TabFocusReason);
+    path->selectAll();
+    ASSERT_TRUE(path->hasSelectedText());
+    form->hide();
+
+    form->AuditSetDetailed(0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(ok, form->focusWidget());
+    EXPECT_FALSE(path->hasSelectedText());
+    EXPECT_FALSE(Find<QLineEdit>(*form, "Edit2")->hasSelectedText());
+}
+
 TEST_F(RomInfoWindow, IsCentredOnTheBrowserWhenCreated) {
     Settings& settings = library_.program.settings;
     settings.LOAD_X = 101;

@@ -47,4 +47,36 @@ TEST(SettingsWindowPlacement, WithoutScreensTheSavedPositionStays) {
     EXPECT_EQ(9000, placed.y);
 }
 
+struct BelowFrameCase {
+    const char* name;
+    ScreenRect player_frame;
+    ScreenRect player_inside;
+    bool list_frame_known;
+    std::optional<WindowPosition> expected;
+};
+
+const BelowFrameCase kBelowFrameCases[] = {
+    {"no frame (no window manager)", {200, 105, 388, 199}, {200, 105, 388, 199}, true, {}},
+    {"title bar and borders", {200, 105, 390, 220}, {201, 125, 388, 199}, true, {{200, 325}}},
+    {"title bar only", {0, 0, 388, 219}, {0, 20, 388, 199}, true, {{0, 219}}},
+    {"on a screen left of the first",
+     {-900, 40, 390, 220},
+     {-899, 60, 388, 199},
+     true,
+     {{-900, 260}}},
+    {"the shown list not framed yet", {200, 105, 390, 220}, {201, 125, 388, 199}, false, {}},
+};
+
+TEST(SettingsWindowPlacement, TheDefaultListPlaceIsBelowThePlayersFrameOnceFramesAreKnown) {
+    for (const BelowFrameCase& c : kBelowFrameCases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<WindowPosition> place =
+            ListPlaceBelowFrame(c.player_frame, c.player_inside, c.list_frame_known);
+        ASSERT_EQ(c.expected.has_value(), place.has_value());
+        if (!place) continue;
+        EXPECT_EQ(c.expected->x, place->x);
+        EXPECT_EQ(c.expected->y, place->y);
+    }
+}
+
 }  // namespace
