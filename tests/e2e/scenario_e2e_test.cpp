@@ -549,14 +549,15 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         SCOPED_TRACE("10. restart: every choice is back, the audit needs no rescan");
         StartProgram();
         ASSERT_FALSE(HasFatalFailure());
+        const Settings& restored = program_->settings;  // the new run's
         EXPECT_EQ(RomStatus::OK, Game(kGame).Status);
-        EXPECT_EQ("Neon Grid", settings.THEME);
+        EXPECT_EQ("Neon Grid", restored.THEME);
         EXPECT_EQ(theme_icons, Player().IconStrip);
         EXPECT_TRUE(Player().HexadecimalNumber1->isChecked());
-        EXPECT_TRUE(settings.USE_DEFAULT_TIME);
-        EXPECT_EQ(kDefaultPlayTimeMs, settings.DEFAULT_PLAYTIME);
-        EXPECT_EQ(kFadeLengthMs, settings.FADEOUT_LENGTH);
-        EXPECT_EQ(WavFolder().toStdString(), settings.WAV_PATH);
+        EXPECT_TRUE(restored.USE_DEFAULT_TIME);
+        EXPECT_EQ(kDefaultPlayTimeMs, restored.DEFAULT_PLAYTIME);
+        EXPECT_EQ(kFadeLengthMs, restored.FADEOUT_LENGTH);
+        EXPECT_EQ(WavFolder().toStdString(), restored.WAV_PATH);
         EXPECT_EQ(player_at, Player().pos());
         EXPECT_EQ(list_at, windows_.track_list->geometry());
 
