@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -50,11 +49,16 @@ protected:
     void SetUp() override {
         EndToEnd::SetUp();
         if (HasFatalFailure()) return;
-        // Every list is replaced by a quick one; the demo lists come back at the end.
+        // Every list is replaced by a quick one. The demo list is kept beside
+        // it until the end (an empty copy: there was none), so that a run
+        // that was killed is mended by the next.
         for (const std::string& zip : kGames) {
-            const QString path = ListPath(zip);
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) saved_lists_[path] = file.readAll();
+            RestoreList(zip);
+            QFile saved(SavedPath(zip));
+            ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+            QFile list(ListPath(zip));
+            if (list.open(QIODevice::ReadOnly)) saved.write(list.readAll());
+            saved.close();
             ASSERT_TRUE(WriteQuickList(zip));
         }
         Settings& settings = program_->settings;
@@ -66,21 +70,25 @@ protected:
 
     void TearDown() override {
         EndToEnd::TearDown();
-        for (const std::string& zip : kGames) {
-            const QString path = ListPath(zip);
-            const auto saved = saved_lists_.find(path);
-            QFile file(path);
-            if (saved == saved_lists_.end()) {
-                file.remove();
-            } else if (file.open(QIODevice::WriteOnly)) {
-                file.write(saved->second);
-            }
-        }
+        for (const std::string& zip : kGames) RestoreList(zip);
         QDir(AppPath("waves")).removeRecursively();
     }
 
     static QString ListPath(const std::string& zip) {
         return AppPath(QString("lists/en/%1.lst").arg(QString::fromStdString(zip)));
+    }
+    static QString SavedPath(const std::string& zip) { return ListPath(zip) + ".soak-saved"; }
+
+    // Puts the kept demo list back, if one is kept.
+    static void RestoreList(const std::string& zip) {
+        QFile saved(SavedPath(zip));
+        if (!saved.exists()) return;
+        QFile::remove(ListPath(zip));
+        if (saved.size() > 0) {
+            saved.rename(ListPath(zip));
+        } else {
+            saved.remove();
+        }
     }
 
     // The demo list's songs (or songs 1 on), a second each; the last without
@@ -89,8 +97,8 @@ protected:
         const DemoList demo = ReadDemoList(AppPath("lists/en"), QString::fromStdString(zip));
         std::vector<int32_t> songs;
         for (const DemoSong& song : demo.songs) songs.push_back(song.song);
-        for (int32_t song = 1; songs.empty() && song <= kSongsPerList; ++song)
-            songs.push_back(song);
+        if (songs.empty())
+            for (int32_t song = 1; song <= kSongsPerList; ++song) songs.push_back(song);
         if (songs.size() > kSongsPerList) songs.resize(kSongsPerList);
         QByteArray text =
             "Soak list\r\n$version=1\r\n$default=" + QByteArray::number(songs[0]) + "\r\n$main\r\n";
@@ -102,8 +110,6 @@ protected:
         QFile file(ListPath(zip));
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     }
-
-    std::map<QString, QByteArray> saved_lists_;
 };
 
 TEST_F(Soak, ResidentSizeStaysFlat) {
