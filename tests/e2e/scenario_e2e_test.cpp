@@ -190,7 +190,7 @@ struct BrowserLook {
     std::vector<int> order;  // column index at each position
     int sorted_column = -1;
     bool ascending = true;
-    QSize size;
+    QRect bounds;
 };
 
 class Scenario : public EndToEnd {
@@ -261,7 +261,7 @@ protected:
         }
         look.sorted_column = header->SortedColumn();
         look.ascending = header->Ascending();
-        look.size = browser.size();
+        look.bounds = browser.geometry();
         return look;
     }
 
@@ -332,6 +332,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
     }
 
     BrowserLook look_at_close;
+    std::array<int8_t, 6> sort_history{};
     {
         SCOPED_TRACE(
             "3. Load: filter by maker and condition, audit the set, sort, arrange, choose");
@@ -399,6 +400,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
                 browser.resize(browser.width() + 20, browser.height() + 30);  // still on the screen
                 EXPECT_EQ(kGame, ZipAt(*list, program_->catalogue, list->currentIndex().row()));
                 look_at_close = LookOf(browser);
+                sort_history = settings.SORT_HISTORY;
                 Click(ok);
             });
         ASSERT_EQ(game, State().GameIndex);
@@ -558,6 +560,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         EXPECT_EQ(kDefaultPlayTimeMs, restored.DEFAULT_PLAYTIME);
         EXPECT_EQ(kFadeLengthMs, restored.FADEOUT_LENGTH);
         EXPECT_EQ(WavFolder().toStdString(), restored.WAV_PATH);
+        EXPECT_EQ(sort_history, restored.SORT_HISTORY);
         EXPECT_EQ(player_at, Player().pos());
         EXPECT_EQ(list_at, windows_.track_list->geometry());
 
@@ -571,7 +574,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
                             EXPECT_EQ(look_at_close.order, look.order);
                             EXPECT_EQ(look_at_close.sorted_column, look.sorted_column);
                             EXPECT_EQ(look_at_close.ascending, look.ascending);
-                            EXPECT_EQ(look_at_close.size, look.size);
+                            EXPECT_EQ(look_at_close.bounds, look.bounds);
                             EXPECT_TRUE(Find<QPushButton>(browser, "btnOK")->isEnabled());
                             Click(Find<QPushButton>(browser, "btnOK"));
                         });
