@@ -19,13 +19,16 @@ SettingsWindowValues WindowsOf(const Settings& settings, const MainWindowPlaceme
             settings.RB_COLUMN_WIDTHS, settings.RB_COLUMN_ORDER};
 }
 
-// A ROM folder keeps one trailing separator less on every read; all forms
-// name the same folder.
-void DropTrailingSeparators(std::vector<std::string>& folders) {
+// Forms of a ROM folder list that read back as another form of the same
+// list: a folder keeps one trailing separator less on every read, and empty
+// folders at the end of the list are lost, as the file's last ";" only ends
+// the list.
+void NormalizeFolders(std::vector<std::string>& folders) {
     for (std::string& folder : folders) {
         while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
             folder.pop_back();
     }
+    while (folders.size() > 1 && folders.back().empty()) folders.pop_back();
 }
 
 // Keys found anywhere in a line before THEME is looked for: a theme named
@@ -50,8 +53,8 @@ std::string FuzzSettingsFile(std::string_view input) {
     const MainWindowPlacement second_placement =
         ApplySettingsText(written, second, AnyFolderExists);
 
-    DropTrailingSeparators(first.ROM_PATH);
-    DropTrailingSeparators(second.ROM_PATH);
+    NormalizeFolders(first.ROM_PATH);
+    NormalizeFolders(second.ROM_PATH);
     if (ThemeHoldsEarlierKey(first.THEME)) {
         second.THEME = first.THEME;
         second.HEXADECIMAL = first.HEXADECIMAL;
