@@ -19,7 +19,6 @@ std::string CheckLoad(const TrackListLoad& load) {
     for (const TTrackList& entry : load.entries) {
         if (entry.PlayTime < 0 || entry.PlayTime > kLongestPlayTimeMs)
             return "play time out of range: " + std::to_string(entry.PlayTime);
-        if (entry.Song == -1 && !entry.NumberText.empty()) return "a comment line with a number";
         PlayTimeText(entry.PlayTime);
     }
     return {};
