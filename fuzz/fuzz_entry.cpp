@@ -1,4 +1,6 @@
 // One libFuzzer program per reader; WICKET_FUZZ_TARGET names its harness.
+#include <QtGlobal>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +18,15 @@ const FuzzTarget& Target() {
     return *target;
 }
 
+// Qt's warnings about damaged images would fill the log; fatal messages
+// still abort after the handler.
+void DropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Target();
+    qInstallMessageHandler(DropMessages);
     return 0;
 }
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int32_t kLongestPlayTimeMs = 3599000;  // 59:59
+// An hour or more is cut to 59:59; 59:59.99 stays as written.
+constexpr int32_t kLongestPlayTimeMs = 3599990;
 
 std::string CheckLoad(const TrackListLoad& load) {
     const bool faulted = load.error.fault != TrackListFault::None;
