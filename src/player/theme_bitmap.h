@@ -16,7 +16,8 @@ struct LoadedBitmap {
 };
 
 // Reads a BMP image from `device`, which is open for reading; anything that
-// does not decode as a BMP is Invalid.
+// does not decode as a BMP is Invalid. A palette image gets a full colour
+// table: pixel values its file's table does not cover show black.
 LoadedBitmap ReadThemeBitmap(QIODevice& device);
 
 // Reads the BMP file at `path`: NotFound when it cannot be opened.
