@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/rom_audit.h"
 #include "catalogue/rom_directories.h"
@@ -91,8 +92,14 @@ StatusCacheRead ReadStatusCache(GameCatalogue& catalogue, const std::string& app
 std::string WriteStatusCache(const GameCatalogue& catalogue, const std::string& app_dir) {
     std::string text(kHeader);
     text.reserve(kHeader.size() + catalogue.games.size() * 16);
+    // A later game of a set name already written is left out: reading gives
+    // every line of that name to the first game, so its line would replace
+    // the first game's status.
+    std::unordered_set<std::string_view> written;
+    written.reserve(catalogue.games.size());
     for (const TROMList& set : catalogue.games) {
         if (set.Zip.find_first_of("\r\n") != std::string::npos) continue;
+        if (!written.insert(set.Zip).second) continue;
         text += set.Zip;
         text += ":=";
         text += std::to_string(static_cast<int>(set.Status));

@@ -27,5 +27,7 @@ StatusCacheRead ReadStatusCache(GameCatalogue& catalogue, const std::string& app
 // Writes the whole cache from the catalogue to `app_dir`, through a temporary
 // file renamed over the old one: on failure the old file stays whole and the
 // reason is returned; success returns an empty text. A set name holding a line
-// break cannot be stored and is left out (it would read back as another line).
+// break cannot be stored and is left out (it would read back as another line),
+// and so is every game after the first of a set name (its line would be read
+// into the first game).
 std::string WriteStatusCache(const GameCatalogue& catalogue, const std::string& app_dir);

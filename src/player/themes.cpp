@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -16,23 +15,10 @@
 #include "platform/message_boxes.h"
 #include "player/digit_compose.h"
 #include "player/player_window.h"
+#include "player/theme_bitmap.h"
 #include "resources/builtin_glyphs.h"
 
 namespace {
-
-struct LoadedBitmap {
-    QImage image;
-    std::optional<BitmapFault> fault;
-};
-
-LoadedBitmap LoadBitmap(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, BitmapFault::NotFound};
-    QImageReader reader(&file, "bmp");
-    QImage image = reader.read();
-    if (image.isNull()) return {{}, BitmapFault::Invalid};
-    return {image, std::nullopt};
-}
 
 // The three glyph strips of a theme.
 struct GlyphStrips {
@@ -110,7 +96,8 @@ void TForm1::Theme(const QString& requested) {
         values = read.values;
 
         // A back.bmp that cannot be read leaves the boxes to form the panel.
-        if (folder.exists("back.bmp")) back_picture = LoadBitmap(folder.filePath("back.bmp")).image;
+        if (folder.exists("back.bmp"))
+            back_picture = LoadThemeBitmap(folder.filePath("back.bmp")).image;
         SetBoxesShown(back_picture.isNull());
 
         const struct {
@@ -122,7 +109,7 @@ void TForm1::Theme(const QString& requested) {
             {"icons.bmp", &strips.icons},
         };
         for (const auto& file : files) {
-            LoadedBitmap loaded = LoadBitmap(folder.filePath(file.file_name));
+            LoadedBitmap loaded = LoadThemeBitmap(folder.filePath(file.file_name));
             if (loaded.fault) {
                 MessageBoxes::Show(this, kThemeErrorCaption,
                                    BadThemeBitmapMessage(file.file_name, *loaded.fault, name),

@@ -113,6 +113,18 @@ TEST_F(StatusCacheTest, DuplicateSetNameTakesTheFirstGame) {
     EXPECT_EQ((std::vector<RomStatus>{kMissing, kOK, kMissing}), StatusesOf(catalogue));
 }
 
+TEST_F(StatusCacheTest, DuplicateSetNameKeepsTheFirstGamesStatusOverAWriteAndRead) {
+    GameCatalogue catalogue = CatalogueNamed({"x", "y", "x"});
+    catalogue.games[0].Status = kOK;
+    catalogue.games[2].Status = kProblem;
+    ASSERT_EQ("", WriteStatusCache(catalogue, AppDir()));
+    EXPECT_EQ(std::string::npos, ReadBytes(CacheFile()).find("x:=2"));
+
+    GameCatalogue again = CatalogueNamed({"x", "y", "x"});
+    ASSERT_TRUE(ReadStatusCache(again, AppDir()).read);
+    EXPECT_EQ((std::vector<RomStatus>{kOK, kMissing, kMissing}), StatusesOf(again));
+}
+
 TEST_F(StatusCacheTest, NoFileChangesNothing) {
     GameCatalogue catalogue = CatalogueNamed({"a"});
     catalogue.games[0].Status = kProblem;

@@ -6,6 +6,7 @@ gtest_discover_tests(meter_theme_core_tests)
 
 add_executable(meter_theme_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/meter_columns_test.cpp ${CMAKE_CURRENT_LIST_DIR}/theme_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/theme_bitmap_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/meter_stress_test.cpp)
 target_link_libraries(meter_theme_window_tests PRIVATE qt_gtest_main arcsnd_demo_content)
 # A hang here is a deadlock between the meter thread and the UI thread.
