@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audit_fixtures.h"
 #include "catalogue/rom_audit.h"
 #include "fuzz_targets.h"
 #include "platform/zip_directory.h"
@@ -14,80 +15,22 @@
 
 namespace {
 
-struct Rom {
-    std::string name;
-    uint32_t crc = 0;
-};
-
-struct Game {
-    std::string zip;
-    std::string parent;  // empty: no clone
-    std::vector<Rom> roms;
-};
-
-// Answers the engine's information queries from a table of games.
-class TableEngine final : public EngineApi {
-public:
-    explicit TableEngine(std::vector<Game> games) : games_(std::move(games)) {}
-
-    int32_t Init(void*, arcsnd_callback) override { return 0; }
-    int32_t Run(int32_t, int32_t) override { return 0; }
-    void SetOption(int32_t, int32_t) override {}
-    void Shutdown() override {}
-
-    int32_t InfoInt(int32_t query, int32_t argument) override {
-        const Game* game = GameOf(argument);
-        const Rom* rom = RomOf(argument);
-        switch (query) {
-            case 0:
-                return game && !game->parent.empty() ? 1 : 0;
-            case 1:
-                return static_cast<int32_t>(games_.size());
-            case 10:
-                return rom ? static_cast<int32_t>(rom->name.size()) : 0;
-            case 11:
-                return rom ? static_cast<int32_t>(rom->crc) : 0;
-            case 12:
-                return game ? static_cast<int32_t>(game->roms.size()) : 0;
-            default:
-                return 0;
-        }
-    }
-
-    std::string InfoStr(int32_t query, int32_t argument) override {
-        const Game* game = GameOf(argument);
-        const Rom* rom = RomOf(argument);
-        if (query == 0 && game) return game->zip;
-        if (query == 2 && game) return game->parent;
-        if (query == 7 && rom) return rom->name;
-        return {};
-    }
-
-private:
-    const Game* GameOf(int32_t argument) const {
-        const auto index = static_cast<size_t>(argument & 0xFFFF);
-        return index < games_.size() ? &games_[index] : nullptr;
-    }
-    const Rom* RomOf(int32_t argument) const {
-        const Game* game = GameOf(argument);
-        const auto rom = static_cast<size_t>(argument >> 16);
-        return game && rom < game->roms.size() ? &game->roms[rom] : nullptr;
-    }
-
-    std::vector<Game> games_;
-};
+using audit_fixtures::FakeEngine;
+using audit_fixtures::FakeGame;
+using audit_fixtures::FakeRom;
 
 constexpr size_t kMaxRoms = 8;
 
 // Up to kMaxRoms file entries as ROM files: their names without folder and
 // their CRCs. Folders and names that end in a separator are left out.
-std::vector<Rom> RomsIn(const ZipDirectory& directory) {
-    std::vector<Rom> roms;
+std::vector<FakeRom> RomsIn(const ZipDirectory& directory) {
+    std::vector<FakeRom> roms;
     for (const ZipEntry& entry : directory.entries) {
         if (entry.is_folder || roms.size() == kMaxRoms) continue;
         const size_t slash = entry.name.find_last_of("/\\");
         std::string name = slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
-        if (!name.empty()) roms.push_back({std::move(name), entry.crc32});
+        if (!name.empty())
+            roms.push_back({std::move(name), entry.crc32, static_cast<int32_t>(entry.size)});
     }
     return roms;
 }
@@ -100,7 +43,7 @@ uint32_t CrcNotIn(const ZipDirectory& directory) {
     return crc;
 }
 
-std::string CheckAudit(GameCatalogue& catalogue, TableEngine& engine,
+std::string CheckAudit(GameCatalogue& catalogue, FakeEngine& engine,
                        const std::vector<std::string>& rom_dirs, int32_t game, RomStatus expected,
                        std::string_view file_status) {
     const std::string which = " (game " + std::to_string(game) + ")";
@@ -130,15 +73,16 @@ std::string FuzzZipAudit(std::string_view input) {
     if (!directory.ok && !directory.entries.empty()) return "an unread zip with entries";
     if (directory.ok && !directory.error.empty()) return "a read zip with an error";
 
-    std::vector<Rom> roms = RomsIn(directory);
+    std::vector<FakeRom> roms = RomsIn(directory);
     const bool complete = directory.ok && !roms.empty();
-    Rom wrong{roms.empty() ? std::string("x.bin") : roms.front().name, CrcNotIn(directory)};
+    FakeRom wrong{roms.empty() ? std::string("x.bin") : roms.front().name, CrcNotIn(directory), 0};
     if (!complete) roms = {wrong};
-    std::vector<Rom> own_roms = roms;
+    std::vector<FakeRom> own_roms = roms;
     // Matched by name alone in its own zip.
-    if (complete) own_roms.push_back({roms.front().name, 0});
+    if (complete) own_roms.push_back({roms.front().name, 0, 0});
 
-    TableEngine engine({{"set", "", own_roms}, {"clone", "set", roms}, {"bad", "", {wrong}}});
+    FakeEngine engine;
+    engine.games = {{"set", "", own_roms}, {"clone", "set", roms, true}, {"bad", "", {wrong}}};
     GameCatalogue catalogue;
     for (const char* const zip : {"set", "clone", "bad"}) {
         TROMList game;

@@ -20,6 +20,7 @@
 #include "catalogue/status_cache.h"
 #include "rom_list_test_games.h"
 #include "test_files.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -104,17 +105,6 @@ protected:
         const QPoint centre = RowCentre(form, row);
         QTest::mouseClick(List(form)->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(List(form)->viewport(), Qt::LeftButton, {}, centre);
-    }
-
-    // What a user's choice in a filter box does: the box gets the focus, then
-    // an item is chosen.
-    static void Choose(QComboBox* box, const QString& text) {
-        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-        QCoreApplication::sendEvent(box, &focus);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
     }
 
     static QString Displayed(QWidget& form) { return Find<QLabel>(form, "lblDisplayed")->text(); }

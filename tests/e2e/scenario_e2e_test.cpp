@@ -39,6 +39,7 @@
 #include "lists/track_list_window.h"
 #include "player/player_window.h"
 #include "settings/options_dialog.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -139,16 +140,6 @@ T* Find(QWidget& window, const char* name) {
     T* child = window.findChild<T*>(name);
     EXPECT_NE(nullptr, child) << name;
     return child;
-}
-
-// A filter box chosen as the user does: it takes the focus, then the item.
-void Choose(QComboBox* box, const QString& text) {
-    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-    QCoreApplication::sendEvent(box, &focus);
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
 }
 
 QByteArray ReadWhole(const QString& path) {
