@@ -27,7 +27,7 @@ inline float Sine(uint32_t phase) { return SineTable()[phase >> (32 - kSineBits)
 
 // Two operators: a modulator with feedback whose depth follows the note's
 // envelope, so notes are brighter as they start, and a carrier.
-class FmVoice {
+class FmVoice : public VoiceBase {
 public:
     void NoteOn(const Instrument& instrument, int32_t pitch, float gain, float pan,
                 float sample_rate) {
@@ -36,15 +36,8 @@ public:
         carrier_ratio_ = std::max<uint8_t>(1, instrument.b) * 0.5f;
         depth_ = instrument.c / 127.0f * 4294967296.0f;
         feedback_ = instrument.d / 7.0f * 0.25f * 4294967296.0f;
-        sample_rate_ = sample_rate;
-        envelope_.Start(instrument, sample_rate);
-        vibrato_.Start(instrument);
-        const PanGains gains = PanOf(pan);
-        left_ = gains.left * gain;
-        right_ = gains.right * gain;
+        Begin(instrument, instrument, gain, pan, sample_rate);
     }
-    void NoteOff() { envelope_.Release(); }
-    void Stop() { envelope_.Stop(); }
 
     void Render(float* left, float* right, int32_t frames) {
         if (!envelope_.Active()) return;
@@ -67,8 +60,6 @@ public:
     }
 
 private:
-    Envelope envelope_;
-    Vibrato vibrato_;
     uint32_t carrier_phase_ = 0;
     uint32_t modulator_phase_ = 0;
     float last_modulator_ = 0.0f;
@@ -77,9 +68,6 @@ private:
     float carrier_ratio_ = 1.0f;
     float depth_ = 0.0f;
     float feedback_ = 0.0f;
-    float sample_rate_ = 44100.0f;
-    float left_ = 0.0f;
-    float right_ = 0.0f;
 };
 
 class FmBoard final : public Board {

@@ -29,7 +29,7 @@ int32_t DrumSample(int32_t pitch) {
 
 // Plays one sample of the bank, resampled to the note's pitch with linear
 // interpolation, looping where the sample has a loop.
-class PcmVoice {
+class PcmVoice : public VoiceBase {
 public:
     void NoteOn(const SampleBank& bank, const Instrument& instrument, int32_t pitch, float gain,
                 float pan, float sample_rate) {
@@ -47,15 +47,8 @@ public:
         position_ = 0.0;
         Instrument shape = instrument;
         if (instrument.Kit()) shape.attack = 0, shape.sustain = 127, shape.release = 2;
-        envelope_.Start(shape, sample_rate);
-        vibrato_.Start(instrument);
-        sample_rate_ = sample_rate;
-        const PanGains gains = PanOf(pan);
-        left_ = gains.left * gain;
-        right_ = gains.right * gain;
+        Begin(shape, instrument, gain, pan, sample_rate);
     }
-    void NoteOff() { envelope_.Release(); }
-    void Stop() { envelope_.Stop(); }
 
     void Render(float* left, float* right, int32_t frames) {
         if (!envelope_.Active()) return;
@@ -85,15 +78,10 @@ public:
     }
 
 private:
-    Envelope envelope_;
-    Vibrato vibrato_;
     SampleInfo sample_;
     const int8_t* data_ = nullptr;
     double position_ = 0.0;
     double step_ = 1.0;
-    float sample_rate_ = 44100.0f;
-    float left_ = 0.0f;
-    float right_ = 0.0f;
 };
 
 class PcmBoard final : public Board {

@@ -15,22 +15,15 @@ constexpr float kVoiceLevel = 0.36f;
 
 // A square wave with a choice of duty cycles; its level moves in 16 steps,
 // like the attenuator of a tone chip.
-class SquareVoice {
+class SquareVoice : public VoiceBase {
 public:
     void NoteOn(const Instrument& instrument, int32_t pitch, float gain, float pan,
                 float sample_rate) {
         static constexpr uint32_t kDuty[] = {0x20000000u, 0x40000000u, 0x80000000u, 0xC0000000u};
         duty_ = kDuty[instrument.a & 3];
         hz_ = NoteHz(static_cast<float>(pitch));
-        sample_rate_ = sample_rate;
-        envelope_.Start(instrument, sample_rate);
-        vibrato_.Start(instrument);
-        const PanGains gains = PanOf(pan);
-        left_ = gains.left * gain;
-        right_ = gains.right * gain;
+        Begin(instrument, instrument, gain, pan, sample_rate);
     }
-    void NoteOff() { envelope_.Release(); }
-    void Stop() { envelope_.Stop(); }
 
     void Render(float* left, float* right, int32_t frames) {
         if (!envelope_.Active()) return;
@@ -46,14 +39,9 @@ public:
     }
 
 private:
-    Envelope envelope_;
-    Vibrato vibrato_;
     uint32_t phase_ = 0;
     uint32_t duty_ = 0x80000000u;
     float hz_ = 440.0f;
-    float sample_rate_ = 44100.0f;
-    float left_ = 0.0f;
-    float right_ = 0.0f;
 };
 
 class PsgBoard final : public Board {

@@ -58,6 +58,33 @@ private:
     float delay_s_ = 0.0f;
 };
 
+// What every tone voice keeps: its envelope, its vibrato, its output gains
+// and the rate it renders at.
+class VoiceBase {
+public:
+    void NoteOff() { envelope_.Release(); }
+    void Stop() { envelope_.Stop(); }
+
+protected:
+    // Starts the envelope of `shape` and the vibrato of `instrument`, and pans
+    // the voice at `gain`.
+    void Begin(const Instrument& shape, const Instrument& instrument, float gain, float pan,
+               float sample_rate) {
+        sample_rate_ = sample_rate;
+        envelope_.Start(shape, sample_rate);
+        vibrato_.Start(instrument);
+        const PanGains gains = PanOf(pan);
+        left_ = gains.left * gain;
+        right_ = gains.right * gain;
+    }
+
+    Envelope envelope_;
+    Vibrato vibrato_;
+    float sample_rate_ = 44100.0f;
+    float left_ = 0.0f;
+    float right_ = 0.0f;
+};
+
 // A 15-bit noise shift register clocked at a pitch-dependent rate; plays the
 // drums of a kit instrument.
 class NoiseVoice {
