@@ -1,6 +1,7 @@
 # Full rescan of a generated library: indexed audit, plain walk, the ROM
 # browser's rescan, Python zipfile.
-add_executable(audit_bench ${CMAKE_CURRENT_LIST_DIR}/audit_bench.cpp)
+add_executable(audit_bench ${CMAKE_CURRENT_LIST_DIR}/audit_bench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qt_benchmark_main.cpp)
 target_include_directories(audit_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/catalogue)
 target_compile_definitions(audit_bench PRIVATE
   WICKET_AUDIT_BENCH_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/audit_bench.py")

@@ -282,13 +282,3 @@ BENCHMARK(BM_RescanIndexed)->Apply(Shapes);
 BENCHMARK(BM_RescanPlainWalk)->Apply(Shapes);
 BENCHMARK(BM_RescanInWindow)->Apply(Shapes);
 BENCHMARK(BM_PythonZipfile)->Apply(Shapes)->Iterations(3);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
