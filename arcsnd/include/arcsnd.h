@@ -116,6 +116,41 @@ const char *arcsnd_get_info_str(int32_t query, int32_t argument);
 /* Unloads the game (event 12 when one was loaded) and closes the device. */
 void arcsnd_shutdown(void);
 
+/* Optional entry points. A player looks each one up when it loads the library
+ * and offers what it serves only when it is there; an engine without them
+ * still plays through the six functions above, whose behaviour they never
+ * change. */
+
+/* Renders song `song` of the loaded game into `frames`: `frame_count` stereo
+ * frames of int16 left, int16 right at the engine's sample rate, starting
+ * `first_frame` frames after the song's start. The render runs on its own
+ * copy of the game's sound, as fast as the machine allows, without the sound
+ * device and without disturbing what plays. A call whose song and first_frame
+ * continue the previous call's carries on from there; any other call starts
+ * the song anew and skips to first_frame. The samples are those that playback
+ * hands to the audio event (9) for the same song with the options now set
+ * (normalisation, stereo mix, muted voices) except that no fade is applied
+ * (fade level 100) and the volume and the master volume are not: the caller
+ * fades as it wishes. Returns the number of frames written: fewer than asked,
+ * and then 0, only where the song has a definite end; -1 when no game is
+ * loaded, `song` is not a song of the loaded game, a load is running, or an
+ * argument is out of range. One render at a time: calls from several threads
+ * are serialised. */
+int32_t arcsnd_render(int32_t song, int32_t first_frame, int16_t *frames, int32_t frame_count);
+
+/* Voices of the loaded game: its chips' channels, each named for a listener
+ * ("FM 3", "Square 1", "PCM"). 0 when no game is loaded. */
+int32_t arcsnd_voice_count(void);
+/* The name of voice `voice` (0 .. count - 1), or null outside. The text is
+ * owned by the engine and stays valid until the next call of this function
+ * from the same thread. */
+const char *arcsnd_voice_name(int32_t voice);
+/* 1 mutes voice `voice`, 0 lets it sound again, at once. Mutes hold until
+ * another game loads (a load starts with every voice sounding) and apply to
+ * playback, WAV logging and arcsnd_render alike. A voice outside the range is
+ * ignored. */
+void arcsnd_mute_voice(int32_t voice, int32_t muted);
+
 #ifdef __cplusplus
 }
 #endif

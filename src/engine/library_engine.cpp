@@ -13,6 +13,10 @@ public:
     using InfoIntFn = int32_t (*)(int32_t, int32_t);
     using InfoStrFn = const char* (*)(int32_t, int32_t);
     using ShutdownFn = void (*)();
+    using RenderFn = int32_t (*)(int32_t, int32_t, int16_t*, int32_t);
+    using VoiceCountFn = int32_t (*)();
+    using VoiceNameFn = const char* (*)(int32_t);
+    using MuteVoiceFn = void (*)(int32_t, int32_t);
 
     struct Functions {
         InitFn init = nullptr;
@@ -21,6 +25,11 @@ public:
         InfoIntFn info_int = nullptr;
         InfoStrFn info_str = nullptr;
         ShutdownFn shutdown = nullptr;
+        // Optional: null when the library lacks them.
+        RenderFn render = nullptr;
+        VoiceCountFn voice_count = nullptr;
+        VoiceNameFn voice_name = nullptr;
+        MuteVoiceFn mute_voice = nullptr;
     };
 
     LibraryEngine(std::unique_ptr<QLibrary> library, Functions functions)
@@ -37,6 +46,22 @@ public:
         return text ? std::string(text) : std::string();
     }
     void Shutdown() override { fn_.shutdown(); }
+
+    bool HasRender() const override { return fn_.render != nullptr; }
+    int32_t Render(int32_t song, int32_t first_frame, int16_t* frames,
+                   int32_t frame_count) override {
+        return fn_.render ? fn_.render(song, first_frame, frames, frame_count) : -1;
+    }
+    // The three voice functions come as a set: one without the others is no use.
+    bool HasVoices() const override { return fn_.voice_count && fn_.voice_name && fn_.mute_voice; }
+    int32_t VoiceCount() override { return HasVoices() ? fn_.voice_count() : 0; }
+    std::string VoiceName(int32_t voice) override {
+        const char* name = HasVoices() ? fn_.voice_name(voice) : nullptr;
+        return name ? std::string(name) : std::string();
+    }
+    void MuteVoice(int32_t voice, bool muted) override {
+        if (HasVoices()) fn_.mute_voice(voice, muted ? 1 : 0);
+    }
 
 private:
     // Kept loaded for the whole run: the engine's threads and texts live in it.
@@ -87,6 +112,13 @@ EngineLibrary LoadEngineLibrary(const std::string& path) {
         result.error = "The sound engine library " + path + " lacks " + missing + ".";
         return result;
     }
+    fn.render = reinterpret_cast<LibraryEngine::RenderFn>(library->resolve("arcsnd_render"));
+    fn.voice_count =
+        reinterpret_cast<LibraryEngine::VoiceCountFn>(library->resolve("arcsnd_voice_count"));
+    fn.voice_name =
+        reinterpret_cast<LibraryEngine::VoiceNameFn>(library->resolve("arcsnd_voice_name"));
+    fn.mute_voice =
+        reinterpret_cast<LibraryEngine::MuteVoiceFn>(library->resolve("arcsnd_mute_voice"));
     result.engine = std::make_unique<LibraryEngine>(std::move(library), fn);
     return result;
 }

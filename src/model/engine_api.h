@@ -19,6 +19,19 @@ public:
     // A copy of the engine's text; empty when the engine gives none.
     virtual std::string InfoStr(int32_t query, int32_t argument) = 0;
     virtual void Shutdown() = 0;
+
+    // The optional entry points: an engine without them answers as below, and
+    // the program offers export and the voices only when Has... says so.
+    virtual bool HasRender() const { return false; }
+    // arcsnd_render: frames written, 0 past a definite end, -1 refused.
+    virtual int32_t Render(int32_t /*song*/, int32_t /*first_frame*/, int16_t* /*frames*/,
+                           int32_t /*frame_count*/) {
+        return -1;
+    }
+    virtual bool HasVoices() const { return false; }
+    virtual int32_t VoiceCount() { return 0; }
+    virtual std::string VoiceName(int32_t /*voice*/) { return {}; }
+    virtual void MuteVoice(int32_t /*voice*/, bool /*muted*/) {}
 };
 
 // Every query 0 or empty, every command ignored.

@@ -98,6 +98,22 @@ public:
         Record("shutdown");
         if (real_) real_->Shutdown();
     }
+    // The optional entry points pass through to a real engine; alone, the
+    // fake has none.
+    bool HasRender() const override { return real_ && real_->HasRender(); }
+    int32_t Render(int32_t song, int32_t first_frame, int16_t* frames,
+                   int32_t frame_count) override {
+        return real_ ? real_->Render(song, first_frame, frames, frame_count) : -1;
+    }
+    bool HasVoices() const override { return real_ && real_->HasVoices(); }
+    int32_t VoiceCount() override { return real_ ? real_->VoiceCount() : 0; }
+    std::string VoiceName(int32_t voice) override {
+        return real_ ? real_->VoiceName(voice) : std::string();
+    }
+    void MuteVoice(int32_t voice, bool muted) override {
+        Record("mute " + std::to_string(voice) + " " + std::to_string(muted ? 1 : 0));
+        if (real_) real_->MuteVoice(voice, muted);
+    }
 
     std::vector<std::string> Calls() const {
         const std::lock_guard lock(mutex_);
