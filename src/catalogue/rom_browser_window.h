@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -20,6 +22,7 @@ class QLabel;
 void ShowCount(QLabel* label, int count);
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -29,6 +32,8 @@ class QWidget;
 class RomListHeader;
 class RomListModel;
 class RomInfoWindow;
+class GameSearchIndex;
+struct GameSearch;
 struct RescanReport;
 
 // The ROM browser, created hidden at start-up and shown modally by the
@@ -83,6 +88,7 @@ private:
     void FillManufacturerBox();
     void SelectSystemItem();
     void EnsureSortKeys();
+    GameSearch CurrentSearch();
     void SelectRow(int32_t row);
     void ScrollRowIntoView(int32_t row);
     void ShowNoRows();
@@ -104,6 +110,9 @@ private:
     void CancelOrStopRescan();
     void ShowOptions();
     void ResetFilters();
+    void SearchFor(const QString& typed);
+    void FocusSearchField();
+    bool ClearSearchOnEscape(QEvent* event);
     void ResetLayout();
     void LayOutStatusBar();
 
@@ -122,6 +131,8 @@ private:
     Settings& settings_;
     GameCatalogue& catalogue_;
     RomSortKeys sort_keys_;
+    std::unique_ptr<GameSearchIndex> search_index_;  // built on the first search
+    std::vector<QString> search_words_;              // folded words of the search field
     std::string selected_zip_;
     bool scan_running_ = false;
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
@@ -137,6 +148,7 @@ private:
     QLabel* displayed_label_ = nullptr;   // row count
     QComboBox* maker_filter_ = nullptr;   // manufacturer filter
     QComboBox* system_filter_ = nullptr;  // system filter
+    QLineEdit* search_field_ = nullptr;   // words of title, set name or maker
     QTableView* game_table_ = nullptr;
     RomListModel* model_ = nullptr;
     RomListHeader* header_ = nullptr;
