@@ -172,6 +172,13 @@ void RomBrowserWindow::CreateControls() {
     favorites_action_->setObjectName("AddtoFavorites1");
     favorites_action_->setEnabled(false);
     connect(audit_action_, &QAction::triggered, this, &RomBrowserWindow::AuditFocusRow);
+    game_menu_->addSeparator();
+    save_report_action_ = game_menu_->addAction(QStringLiteral("Save audit &report..."));
+    save_report_action_->setObjectName("save_report_action_");
+    save_fixdat_action_ = game_menu_->addAction(QStringLiteral("Save fi&xdat..."));
+    save_fixdat_action_->setObjectName("save_fixdat_action_");
+    connect(save_report_action_, &QAction::triggered, this, &RomBrowserWindow::SaveAuditReport);
+    connect(save_fixdat_action_, &QAction::triggered, this, &RomBrowserWindow::SaveFixdat);
 
     filter_menu_ = new QMenu(this);
     filter_menu_->setObjectName("filter_menu_");

@@ -33,6 +33,7 @@ class RomListHeader;
 class RomListModel;
 class RomInfoWindow;
 class GameSearchIndex;
+struct AuditFindings;
 struct GameSearch;
 struct RescanReport;
 
@@ -72,6 +73,13 @@ public:
     // Opens the options dialog modally. By default the program's "Options"
     // dialog (the owner's OptionsDialog), when there is one.
     std::function<void()> OpenOptions;
+
+    // Asks where to save a file: the dialog's caption, the suggested path and
+    // the file type filter; an empty answer saves nothing. By default the
+    // platform's save dialog.
+    std::function<QString(const QString& caption, const QString& suggested_path,
+                          const QString& filter)>
+        AskSavePath;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +135,13 @@ private:
     void LeaveRescanState();
     RomInfoWindow* InfoWindow();
 
+    // Audit reports (rom_browser_report.cpp): the detailed audit of every
+    // listed set, saved as a text report or as a fixdat.
+    void SaveAuditReport();
+    void SaveFixdat();
+    bool AuditListedSetsWithProgress(AuditFindings& findings);
+    QString SavePath(const QString& caption, const QString& file_name, const QString& filter);
+
     Program& program_;
     Settings& settings_;
     GameCatalogue& catalogue_;
@@ -168,6 +183,8 @@ private:
     QMenu* game_menu_ = nullptr;  // on the list
     QAction* audit_action_ = nullptr;
     QAction* favorites_action_ = nullptr;
+    QAction* save_report_action_ = nullptr;
+    QAction* save_fixdat_action_ = nullptr;
     QMenu* filter_menu_ = nullptr;  // on the filter boxes
     QMenu* layout_menu_ = nullptr;  // on the empty areas
 };
