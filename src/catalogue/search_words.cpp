@@ -1,5 +1,7 @@
 #include "catalogue/search_words.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "platform/text_codec.h"
@@ -22,6 +24,10 @@ bool IsDroppedMark(QChar c) {
 }  // namespace
 
 QString FoldForSearch(const QString& text) {
+    // Most titles are plain ASCII, which decomposes to itself.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) return text.toCaseFolded();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString kept;
     kept.reserve(decomposed.size());
