@@ -101,6 +101,13 @@ def list_rows(table, rom_list):
               ms(bench(rom_list, "BM_FilterSortNamcoAvailable/65536")),
               ms(bench(rom_list, "BM_FilterSortNamcoAvailable/2000")), "ms",
               "filter and sort alone; baseline: 2,000 games")
+    table.add("search field keystroke, 65,536 games (goal < 50 ms)",
+              ms(bench(rom_list, "BM_WindowSearchKeystroke/65536")),
+              ms(bench(rom_list, "BM_WindowSearchKeystroke/2000")), "ms",
+              "typing \"dragon nam\": fold, match, filter, sort, model reset; baseline: 2,000 games")
+    table.add("search index, 65,536 games", ms(bench(rom_list, "BM_SearchIndexBuild/65536")),
+              ms(bench(rom_list, "BM_SearchIndexBuild/2000")), "ms",
+              "titles, set names and makers folded once, on the first search")
 
 
 def startup_rows(table, big, demo, demo_games):

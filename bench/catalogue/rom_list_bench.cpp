@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_list_filter.h"
 #include "catalogue/rom_list_sort.h"
+#include "catalogue/search_words.h"
 #include "catalogue/title_search.h"
 #include "model/program.h"
 #include "platform/text_codec.h"
@@ -183,5 +185,60 @@ void BM_TypeAheadMiss(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TypeAheadMiss)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// The search field's texts as "dragon nam" is typed, one a keystroke.
+const std::vector<QString>& TypedTexts() {
+    static const std::vector<QString> texts = [] {
+        const QString typed = QStringLiteral("dragon nam");
+        std::vector<QString> prefixes;
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            prefixes.push_back(typed.left(length));
+        }
+        return prefixes;
+    }();
+    return texts;
+}
+
+// Folding every title, set name and maker once, on the first search.
+void BM_SearchIndexBuild(benchmark::State& state) {
+    const GameCatalogue& catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        GameSearchIndex index(catalogue, Language::EN);
+        benchmark::DoNotOptimize(&index);
+    }
+}
+BENCHMARK(BM_SearchIndexBuild)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// One keystroke's filtering with the index built: the words folded and every
+// game matched against them and the three filters.
+void BM_SearchFilterKeystroke(benchmark::State& state) {
+    const GameCatalogue& catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    const GameSearchIndex index(catalogue, Language::EN);
+    const RomListFilter filter;
+    size_t keystroke = 0;
+    for (auto _ : state) {
+        const QString& typed = TypedTexts()[keystroke++ % TypedTexts().size()];
+        const GameSearch search{&index, SearchWordsOf(typed)};
+        benchmark::DoNotOptimize(FilterGames(catalogue, filter, search));
+    }
+}
+BENCHMARK(BM_SearchFilterKeystroke)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the window's search field, index already built: filter,
+// sort, model reset, selection and count, as the user waits for them.
+void BM_WindowSearchKeystroke(benchmark::State& state) {
+    Program program;
+    QTemporaryDir app_dir;
+    program.state.AppDir = app_dir.path().toStdString() + "/";
+    program.catalogue = CatalogueOf(static_cast<int32_t>(state.range(0)));
+    RomBrowserWindow form(program, nullptr);
+    auto* field = form.findChild<QLineEdit*>("search_field_");
+    field->setText(QStringLiteral("x"));  // builds the index
+    size_t keystroke = 0;
+    for (auto _ : state) {
+        field->setText(TypedTexts()[keystroke++ % TypedTexts().size()]);
+    }
+}
+BENCHMARK(BM_WindowSearchKeystroke)->Arg(2000)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +28,7 @@
 #include "catalogue/rom_list_filter.h"
 #include "catalogue/rom_list_header.h"
 #include "catalogue/rom_list_model.h"
+#include "catalogue/search_words.h"
 #include "platform/text_codec.h"
 #include "settings/options_dialog.h"
 
@@ -168,6 +172,13 @@ void RomBrowserWindow::CreateControls() {
     favorites_action_->setObjectName("AddtoFavorites1");
     favorites_action_->setEnabled(false);
     connect(audit_action_, &QAction::triggered, this, &RomBrowserWindow::AuditFocusRow);
+    game_menu_->addSeparator();
+    save_report_action_ = game_menu_->addAction(QStringLiteral("Save audit &report..."));
+    save_report_action_->setObjectName("save_report_action_");
+    save_fixdat_action_ = game_menu_->addAction(QStringLiteral("Save fi&xdat..."));
+    save_fixdat_action_->setObjectName("save_fixdat_action_");
+    connect(save_report_action_, &QAction::triggered, this, &RomBrowserWindow::SaveAuditReport);
+    connect(save_fixdat_action_, &QAction::triggered, this, &RomBrowserWindow::SaveFixdat);
 
     filter_menu_ = new QMenu(this);
     filter_menu_->setObjectName("filter_menu_");
@@ -219,6 +230,14 @@ QWidget* RomBrowserWindow::CreateBrowserPage() {
     add_count(QStringLiteral("Available:"), available_label_);
     add_count(QStringLiteral("Displayed:"), displayed_label_);
     top_line->addStretch(1);
+    search_field_ = new QLineEdit(browser_page_);
+    search_field_->setObjectName("search_field_");
+    search_field_->setAccessibleName(QStringLiteral("Search"));
+    search_field_->setPlaceholderText(QStringLiteral("Search (Ctrl+F)"));
+    search_field_->setClearButtonEnabled(true);
+    search_field_->setMinimumWidth(120);
+    search_field_->installEventFilter(this);
+    top_line->addWidget(search_field_, 1);
     maker_filter_ = new QComboBox(browser_page_);
     maker_filter_->setObjectName("maker_filter_");
     maker_filter_->setAccessibleName(QStringLiteral("Manufacturer"));
@@ -305,6 +324,9 @@ QWidget* RomBrowserWindow::CreateBrowserPage() {
         box->setFocusPolicy(Qt::WheelFocus);
         box->installEventFilter(this);
     }
+    connect(search_field_, &QLineEdit::textChanged, this, &RomBrowserWindow::SearchFor);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &RomBrowserWindow::FocusSearchField);
     connect(ok_button_, &QPushButton::clicked, this, &RomBrowserWindow::ChooseFocusedGame);
     connect(cancel_button_, &QPushButton::clicked, this, &RomBrowserWindow::CancelOrStopRescan);
     connect(options_button_, &QPushButton::clicked, this, &RomBrowserWindow::ShowOptions);
@@ -414,6 +436,14 @@ void RomBrowserWindow::EnsureSortKeys() {
     sort_keys_ = BuildRomSortKeys(catalogue_, settings_.LANGUAGE);
 }
 
+GameSearch RomBrowserWindow::CurrentSearch() {
+    if (search_words_.empty()) return GameSearch{};
+    if (!search_index_ || search_index_->GameCount() != catalogue_.games.size()) {
+        search_index_ = std::make_unique<GameSearchIndex>(catalogue_, settings_.LANGUAGE);
+    }
+    return GameSearch{search_index_.get(), search_words_};
+}
+
 void RomBrowserWindow::UpdateListView() {
     std::string remembered_zip;
     bool remembered = false;
@@ -426,7 +456,8 @@ void RomBrowserWindow::UpdateListView() {
     }
     // 2, 3.
     EnsureSortKeys();
-    std::vector<int32_t> games = FilterGames(catalogue_, FilterFromSettings(settings_));
+    std::vector<int32_t> games =
+        FilterGames(catalogue_, FilterFromSettings(settings_), CurrentSearch());
     SortGames(games, catalogue_, sort_keys_, settings_.SORT_HISTORY);
     model_->SetDisplayList(std::move(games));
     const auto& rows = model_->DisplayList();
@@ -540,6 +571,7 @@ void RomBrowserWindow::PlaceAndFocus() {
 void RomBrowserWindow::reject() { CancelOrStopRescan(); }
 
 bool RomBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_field_ && ClearSearchOnEscape(event)) return true;
     if (event->type() == QEvent::FocusIn) {
         if (watched == maker_filter_) RememberMakerFilter();
         if (watched == system_filter_) RememberSystemFilter();
@@ -644,6 +676,38 @@ void RomBrowserWindow::ResetFilters() {
     settings_.QUERY2 = system_filter_->itemText(0).toStdString();
     if (filtered) UpdateListView();
     filter_box_index_ = 0;
+}
+
+void RomBrowserWindow::SearchFor(const QString& typed) {
+    std::vector<QString> words = SearchWordsOf(typed);
+    // A space more or less asks for the same games.
+    if (words == search_words_) return;
+    search_words_ = std::move(words);
+    UpdateListView();
+}
+
+void RomBrowserWindow::FocusSearchField() {
+    if (page_tabs_->currentWidget() != browser_page_) return;
+    search_field_->setFocus(Qt::ShortcutFocusReason);
+    search_field_->selectAll();
+}
+
+// Esc in a search field with text clears it and goes back to the list; in an
+// empty one it cancels the window as anywhere else.
+bool RomBrowserWindow::ClearSearchOnEscape(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+    if (search_field_->text().isEmpty()) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    search_field_->clear();
+    game_table_->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void RomBrowserWindow::ResetLayout() {

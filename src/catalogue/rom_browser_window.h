@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -20,6 +22,7 @@ class QLabel;
 void ShowCount(QLabel* label, int count);
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -29,6 +32,9 @@ class QWidget;
 class RomListHeader;
 class RomListModel;
 class RomInfoWindow;
+class GameSearchIndex;
+struct AuditFindings;
+struct GameSearch;
 struct RescanReport;
 
 // The ROM browser, created hidden at start-up and shown modally by the
@@ -68,6 +74,13 @@ public:
     // dialog (the owner's OptionsDialog), when there is one.
     std::function<void()> OpenOptions;
 
+    // Asks where to save a file: the dialog's caption, the suggested path and
+    // the file type filter; an empty answer saves nothing. By default the
+    // platform's save dialog.
+    std::function<QString(const QString& caption, const QString& suggested_path,
+                          const QString& filter)>
+        AskSavePath;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
@@ -83,6 +96,7 @@ private:
     void FillManufacturerBox();
     void SelectSystemItem();
     void EnsureSortKeys();
+    GameSearch CurrentSearch();
     void SelectRow(int32_t row);
     void ScrollRowIntoView(int32_t row);
     void ShowNoRows();
@@ -104,6 +118,9 @@ private:
     void CancelOrStopRescan();
     void ShowOptions();
     void ResetFilters();
+    void SearchFor(const QString& typed);
+    void FocusSearchField();
+    bool ClearSearchOnEscape(QEvent* event);
     void ResetLayout();
     void LayOutStatusBar();
 
@@ -118,10 +135,19 @@ private:
     void LeaveRescanState();
     RomInfoWindow* InfoWindow();
 
+    // Audit reports (rom_browser_report.cpp): the detailed audit of every
+    // listed set, saved as a text report or as a fixdat.
+    void SaveAuditReport();
+    void SaveFixdat();
+    bool AuditListedSetsWithProgress(AuditFindings& findings);
+    QString SavePath(const QString& caption, const QString& file_name, const QString& filter);
+
     Program& program_;
     Settings& settings_;
     GameCatalogue& catalogue_;
     RomSortKeys sort_keys_;
+    std::unique_ptr<GameSearchIndex> search_index_;  // built on the first search
+    std::vector<QString> search_words_;              // folded words of the search field
     std::string selected_zip_;
     bool scan_running_ = false;
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
@@ -137,6 +163,7 @@ private:
     QLabel* displayed_label_ = nullptr;   // row count
     QComboBox* maker_filter_ = nullptr;   // manufacturer filter
     QComboBox* system_filter_ = nullptr;  // system filter
+    QLineEdit* search_field_ = nullptr;   // words of title, set name or maker
     QTableView* game_table_ = nullptr;
     RomListModel* model_ = nullptr;
     RomListHeader* header_ = nullptr;
@@ -156,6 +183,8 @@ private:
     QMenu* game_menu_ = nullptr;  // on the list
     QAction* audit_action_ = nullptr;
     QAction* favorites_action_ = nullptr;
+    QAction* save_report_action_ = nullptr;
+    QAction* save_fixdat_action_ = nullptr;
     QMenu* filter_menu_ = nullptr;  // on the filter boxes
     QMenu* layout_menu_ = nullptr;  // on the empty areas
 };

@@ -4,9 +4,11 @@
 #include <array>
 #include <utility>
 
+#include <QBuffer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include "catalogue/pack_picture.h"
 #include "catalogue/rom_audit.h"
 #include "catalogue/rom_directories.h"
 #include "catalogue/rom_info_rows.h"
@@ -26,6 +29,12 @@ namespace {
 
 constexpr int kClientWidth = 439;
 constexpr int kClientHeight = 307;
+// The picture's place, right of the file list, from the top of "Main ROM" to
+// the bottom of the file list; the window grows by its width and a margin.
+constexpr QRect kPictureBounds{441, 7, 200, 258};
+constexpr int kClientWidthWithPicture = 441 + 200 + 8;
+// Decoding stops at this much memory, whatever size the file claims.
+constexpr int kPictureAllocationLimitMb = 64;
 
 enum Column {
     kNameColumn = 0,
@@ -205,6 +214,13 @@ void RomInfoWindow::CreateControls() {
     ok_button_->setGeometry(356, 274, 75, 25);
     ok_button_->setDefault(true);
 
+    picture_label_ = new QLabel(this);
+    picture_label_->setObjectName("picture_label_");
+    picture_label_->setAccessibleName(QStringLiteral("Picture of the set"));
+    picture_label_->setGeometry(kPictureBounds);
+    picture_label_->setAlignment(Qt::AlignCenter);
+    picture_label_->hide();
+
     connect(rescan_button_, &QPushButton::clicked, this, &RomInfoWindow::AuditAgain);
     connect(ok_button_, &QPushButton::clicked, this, &RomInfoWindow::accept);
 }
@@ -258,6 +274,37 @@ void RomInfoWindow::AuditSetDetailed(int32_t game) {
     }
     audited_game_ = audit.AuditedGame;
     ShowAudit(audit);
+    ShowPackPicture(audit);
+}
+
+void RomInfoWindow::ShowPackPicture(const DetailedAudit& audit) {
+    QImage image;
+    std::optional<PackPicture> picture;
+    if (!audit.main_path.empty() && audit.main_path != "Not found") {
+        picture = ReadPackPicture(audit.main_path);
+    }
+    if (picture) {
+        QBuffer buffer(&picture->bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAllocationLimit(kPictureAllocationLimitMb);
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
+    if (image.isNull()) {
+        picture_label_->clear();
+        picture_label_->hide();
+        setFixedSize(kClientWidth, kClientHeight);
+        return;
+    }
+    const QSize room = kPictureBounds.size();
+    const qreal ratio = devicePixelRatioF();
+    QImage fitted = image.scaled(room * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    picture_label_->setPixmap(QPixmap::fromImage(fitted));
+    picture_label_->setToolTip(Shown(picture->name, program_.settings.LANGUAGE));
+    picture_label_->show();
+    setFixedSize(kClientWidthWithPicture, kClientHeight);
 }
 
 void RomInfoWindow::ShowAudit(const DetailedAudit& audit) {

@@ -16,7 +16,8 @@ struct DetailedAudit;
 // "ROM Information": the detailed audit of one set, with where its zip and
 // its parent's zip were found and, per ROM file, the expected size and CRC-32
 // and the result. Created hidden at start-up; the ROM browser fills it with
-// AuditSetDetailed and then shows it modally.
+// AuditSetDetailed and then shows it modally. When the set's zip holds a
+// picture, the window grows to the right to show it beside the file list.
 class RomInfoWindow : public QDialog {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
     void Initialize();
     void PlaceAndFocus();
     void ShowAudit(const DetailedAudit& audit);
+    void ShowPackPicture(const DetailedAudit& audit);
     QWidget* Browser() const;
     void CentreOnBrowser(const QWidget& browser);
 
@@ -61,4 +63,6 @@ private:
     QLabel* warning_label_ = nullptr;        // "<zip> may be corrupted!!" in red
     QPushButton* rescan_button_ = nullptr;
     QPushButton* ok_button_ = nullptr;  // "OK"
+    QLabel* picture_label_ =
+        nullptr;  // the pack's picture, right of the file list; hidden without one
 };

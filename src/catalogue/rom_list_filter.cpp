@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QSet>
 
+#include "catalogue/search_words.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -42,10 +43,20 @@ bool PassesRomFilter(const GameRecord& game, const RomListFilter& filter) {
 }
 
 std::vector<int32_t> FilterGames(const GameCatalogue& catalogue, const RomListFilter& filter) {
+    return FilterGames(catalogue, filter, GameSearch{});
+}
+
+std::vector<int32_t> FilterGames(const GameCatalogue& catalogue, const RomListFilter& filter,
+                                 const GameSearch& search) {
     std::vector<int32_t> games;
+    const bool searching = !search.words.empty();
+    if (searching && !search.index) return games;
     games.reserve(catalogue.games.size());
     for (size_t i = 0; i < catalogue.games.size(); ++i) {
-        if (PassesRomFilter(catalogue.games[i], filter)) games.push_back(static_cast<int32_t>(i));
+        const auto game = static_cast<int32_t>(i);
+        if (!PassesRomFilter(catalogue.games[i], filter)) continue;
+        if (searching && !search.index->Matches(game, search.words)) continue;
+        games.push_back(game);
     }
     return games;
 }

@@ -9,6 +9,8 @@
 #include "model/rom_list.h"
 #include "model/settings.h"
 
+struct GameSearch;
+
 // The text a filter box holds when it filters nothing.
 inline constexpr const char* kNoFilter = "--";
 
@@ -26,8 +28,12 @@ RomListFilter FilterFromSettings(const Settings& settings);
 // fits the condition. A condition other than 0, 1 or 2 keeps no game.
 bool PassesRomFilter(const GameRecord& game, const RomListFilter& filter);
 
-// The indexes of the games that pass, in catalogue order.
+// The indexes of the games that pass, in catalogue order. With search words,
+// a game must also match them in the search's index (built for this
+// catalogue); search words without an index keep no game.
 std::vector<int32_t> FilterGames(const GameCatalogue& catalogue, const RomListFilter& filter);
+std::vector<int32_t> FilterGames(const GameCatalogue& catalogue, const RomListFilter& filter,
+                                 const GameSearch& search);
 
 // The manufacturer box's items after "--": every Maker once, compared without
 // letter case (the first form met in catalogue order stays), sorted without

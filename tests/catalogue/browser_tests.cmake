@@ -5,6 +5,7 @@ add_executable(browser_tests
   rom_list_sort_test.cpp
   rom_columns_test.cpp
   title_search_test.cpp
+  search_words_test.cpp
   header_arrow_layout_test.cpp
   rom_browser_placement_test.cpp
   rom_browser_window_test.cpp)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -417,6 +418,41 @@ TEST_F(RomBrowserWindowTest, TypingJumpsToTheNextTitleThatBeginsWithTheText) {
     EXPECT_EQ("ns1", CurrentZip(*form));
     EXPECT_EQ("ns1", form->SelectedZip());
     EXPECT_EQ(Find<QPushButton>(*form, "ok_button_")->isEnabled(), true);
+}
+
+TEST_F(RomBrowserWindowTest, CtrlFSearchesWithTheFiltersAndEscClearsBeforeItCancels) {
+    auto form = CreateShown();
+    auto* search = Find<QLineEdit>(*form, "search_field_");
+    QTableView* list = List(*form);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(search->hasFocus());
+
+    QTest::keyClicks(search, "fight");  // a word inside two titles
+    EXPECT_EQ((std::vector<std::string>{"cps", "sf2"}), Rows(*form));
+    EXPECT_EQ(QString("2"), Displayed(*form));
+    QTest::keyClicks(search, " CAPCOM 2");  // every word, from title, maker and set name
+    EXPECT_EQ((std::vector<std::string>{"sf2"}), Rows(*form));
+
+    search->setText("namco");
+    Choose(Find<QComboBox>(*form, "condition_filter_"), "Available Sets Only");
+    EXPECT_EQ((std::vector<std::string>{"ns1"}), Rows(*form)) << "the search and the filters";
+    Choose(Find<QComboBox>(*form, "condition_filter_"), "All Sets");
+
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "the first Esc only clears the search";
+    EXPECT_EQ(QString(), search->text());
+    EXPECT_EQ(6u, Rows(*form).size());
+    EXPECT_TRUE(list->hasFocus());
+
+    QTest::keyClicks(list, "te");  // type-ahead in the list still jumps
+    EXPECT_EQ("ns12", CurrentZip(*form));
+    EXPECT_EQ(QString(), search->text());
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(-1, program_.state.GameIndex);
 }
 
 TEST_F(RomBrowserWindowTest, RowsReadOutTheirTextsThoughTheyAreDrawn) {
