@@ -173,7 +173,7 @@ void RomBrowserWindow::CreateControls() {
     favorites_action_->setEnabled(false);
     connect(audit_action_, &QAction::triggered, this, &RomBrowserWindow::AuditFocusRow);
     game_menu_->addSeparator();
-    save_report_action_ = game_menu_->addAction(QStringLiteral("Save audit &report..."));
+    save_report_action_ = game_menu_->addAction(QStringLiteral("Save &report..."));
     save_report_action_->setObjectName("save_report_action_");
     save_fixdat_action_ = game_menu_->addAction(QStringLiteral("Save fi&xdat..."));
     save_fixdat_action_->setObjectName("save_fixdat_action_");
