@@ -152,14 +152,18 @@ TEST_F(SongExport, RefusedRenderStopsNamingTheFile) {
     EXPECT_EQ(QStringList{"01 First.flac"}, Entries());  // the third is not begun
 }
 
-TEST_F(SongExport, MissingFolderGivesAMessageNamingTheFile) {
-    const std::string folder = PathOf("no/such/folder");
-    const ExportOutcome outcome = Run(folder);
-    EXPECT_EQ(ExportResult::Failed, outcome.result);
-    EXPECT_EQ(0, outcome.files_written);
-    EXPECT_NE(std::string::npos, ExportFailureText(outcome).find(folder + "/01 First.flac"))
-        << ExportFailureText(outcome);
-    EXPECT_TRUE(Entries().isEmpty());
+TEST_F(SongExport, UnwritableFolderGivesAMessageNamingTheFile) {
+    QFile plain_file(QString::fromStdString(PathOf("a file")));
+    ASSERT_TRUE(plain_file.open(QIODevice::WriteOnly));
+    plain_file.close();
+    for (const std::string& folder : {PathOf("no/such/folder"), PathOf("a file")}) {
+        const ExportOutcome outcome = Run(folder);
+        EXPECT_EQ(ExportResult::Failed, outcome.result);
+        EXPECT_EQ(0, outcome.files_written);
+        EXPECT_NE(std::string::npos, ExportFailureText(outcome).find(folder + "/01 First.flac"))
+            << ExportFailureText(outcome);
+    }
+    EXPECT_EQ(QStringList{"a file"}, Entries());
 }
 
 // A file size limit makes the write fail part way, as a full disk would; it

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QListView>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,20 @@ TEST_F(SongExporterTest, FailureShowsAnErrorNamingTheFile) {
     EXPECT_TRUE(shown[0].text.contains("02 Boss_Final.flac")) << shown[0].text.toStdString();
     EXPECT_EQ(QStringList{"01 Opening.flac"},
               QDir(folder_.path()).entryList(QDir::Files, QDir::Name));
+}
+
+TEST_F(SongExporterTest, CancelInTheProgressDialogLeavesOnlyWholeFiles) {
+    program_.track_list[0].PlayTime = 600000;  // long enough to be cancelled part way
+    QSignalSpy finished(&exporter_, &SongExporter::exportFinished);
+    exporter_.ExportSongsTo(&window_, folder_.path(), -1);
+    auto* progress = window_.findChild<QProgressDialog*>("export_progress_");
+    ASSERT_NE(nullptr, progress);
+    emit progress->canceled();  // as its Cancel button
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(ExportResult::Cancelled, finished[0][0].value<ExportOutcome>().result);
+    EXPECT_TRUE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    for (const MessageBoxes::Shown& box : MessageBoxes::TakeRecorded())
+        ADD_FAILURE() << box.text.toStdString();
 }
 
 TEST_F(SongExporterTest, NothingHappensWithoutALoadedGameOrARender) {
