@@ -1,6 +1,8 @@
 // Export of a whole game: 30 songs of 3 minutes each, faded and encoded as
-// FLAC, with a render that copies a prepared second of sound so that the
-// figure is the export's own cost (fade, encoding, writing).
+// FLAC. One render copies a prepared second of sound, so that its figure is
+// the export's own cost (fade, encoding, writing); the other synthesises a
+// demo game's song through the engine's sequencer and mixer, as the engine's
+// render does, for the whole cost with real sound.
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,8 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "arcsnd.h"
+#include "catalogue.h"
 #include "export/export_plan.h"
 #include "export/export_run.h"
+#include "loaded_game.h"
+#include "mixer.h"
 #include "model/engine_api.h"
 
 namespace {
@@ -60,8 +66,58 @@ private:
     std::vector<int16_t> second_;
 };
 
-void BM_ExportThirtySongs(benchmark::State& state) {
-    PreparedSoundEngine engine;
+// The demo game's default song, synthesised block by block from its start.
+class SynthesisedSoundEngine final : public EngineApi {
+public:
+    explicit SynthesisedSoundEngine(const char* set_name)
+        : games_(arcsnd::Catalogue::Demo()), mixer_(kSampleRate) {
+        for (int32_t g = 0; g < games_->GameCount(); ++g) {
+            if (games_->Game(g).set_name != set_name) continue;
+            std::vector<std::vector<uint8_t>> images;
+            for (int32_t j = 0; j < games_->Game(g).image_count; ++j)
+                images.push_back(games_->ImageContent(g, j));
+            std::string error;
+            game_ = arcsnd::MakeLoadedGame(*games_, g, std::move(images), kSampleRate, error);
+        }
+        settings_.normalize = true;
+    }
+    int32_t Init(void*, arcsnd_callback) override { return 0; }
+    int32_t Run(int32_t, int32_t) override { return 0; }
+    void SetOption(int32_t, int32_t) override {}
+    int32_t InfoInt(int32_t, int32_t) override { return 0; }
+    std::string InfoStr(int32_t, int32_t) override { return {}; }
+    void Shutdown() override {}
+    bool HasRender() const override { return game_ != nullptr; }
+    int32_t Render(int32_t, int32_t first_frame, int16_t* frames, int32_t frame_count) override {
+        if (!game_) return -1;
+        if (first_frame == 0) game_->sequencer->Start(game_->program.default_song);
+        for (int32_t done = 0; done < frame_count;) {
+            const int32_t block = std::min(kBlockFrames, frame_count - done);
+            std::fill(left_, left_ + block, 0.0f);
+            std::fill(right_, right_ + block, 0.0f);
+            game_->sequencer->Render(left_, right_, block);
+            mixer_.Process(left_, right_, block, settings_, frames + 2 * done);
+            done += block;
+        }
+        return frame_count;
+    }
+
+private:
+    static constexpr int32_t kBlockFrames = 441;
+    std::unique_ptr<arcsnd::Catalogue> games_;
+    std::unique_ptr<arcsnd::LoadedGame> game_;
+    arcsnd::Mixer mixer_;
+    arcsnd::MixSettings settings_;
+    float left_[kBlockFrames];
+    float right_[kBlockFrames];
+};
+
+// x_real_time: seconds of music exported per second of CPU time.
+void ExportThirtySongs(benchmark::State& state, EngineApi& engine) {
+    if (!engine.HasRender()) {
+        state.SkipWithError("cannot load the demo game");
+        return;
+    }
     Settings settings;
     settings.SAMPLE_RATE = kSampleRate;
     settings.DEFAULT_PLAYTIME = kSongMs;
@@ -83,7 +139,17 @@ void BM_ExportThirtySongs(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kSongCount) * kSongMs / 1000.0 * state.iterations(),
                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ExportThirtySongs)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+void BM_ExportPreparedSound(benchmark::State& state) {
+    PreparedSoundEngine engine;
+    ExportThirtySongs(state, engine);
+}
+BENCHMARK(BM_ExportPreparedSound)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ExportSynthesisedFm(benchmark::State& state) {
+    SynthesisedSoundEngine engine("kngtrd");
+    ExportThirtySongs(state, engine);
+}
+BENCHMARK(BM_ExportSynthesisedFm)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
