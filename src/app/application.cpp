@@ -6,6 +6,7 @@
 #include "app/mpris_service.h"
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_info_window.h"
+#include "export/song_exporter.h"
 #include "lists/track_list_window.h"
 #include "player/digit_compose.h"
 #include "player/player_window.h"
@@ -84,6 +85,17 @@ void ConnectTrackListToPlayer(TrackListWindow& list, PlayerWindow& player) {
                      &PlayerWindow::PublishEngineView);
 }
 
+// "Export songs..." from either window's menu; from the player's, the list's
+// selected entry is still offered.
+void ConnectSongExport(Program& program, PlayerWindow& player, TrackListWindow& list) {
+    auto* exporter = new SongExporter(program, &player);
+    QObject::connect(&list, &TrackListWindow::exportRequested, exporter,
+                     [exporter, &list](int32_t row) { exporter->ExportSongs(&list, row); });
+    QObject::connect(&player, &PlayerWindow::exportRequested, exporter, [exporter, &player, &list] {
+        exporter->ExportSongs(&player, list.SelectedRow());
+    });
+}
+
 }  // namespace
 
 Windows CreateWindows(Program& program) {
@@ -102,6 +114,7 @@ Windows CreateWindows(Program& program) {
     ConnectTrackListToPlayer(*windows.track_list, *windows.player);
     ConnectOptionsToPlayer(*windows.options, *windows.player);
     TrackListWindow* track_list = windows.track_list;
+    ConnectSongExport(program, *windows.player, *track_list);
     // Dragging the list window snaps it to the work area and the other windows.
     track_list->SetMovingHandler([snap = ListWindowSnap(track_list)](QRect& proposed) {
         const SnapRect snapped =

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSizeGrip>
 #include <QStyle>
@@ -117,6 +118,7 @@ void TrackListWindow::CreateControls() {
     track_view_->setItemDelegate(delegate_);
     track_view_->installEventFilter(this);
     panel_layout->addWidget(track_view_);
+    CreateListMenu();
     layout->addWidget(list_frame_, 1);
 
     auto* strip = new QHBoxLayout;
@@ -202,6 +204,26 @@ void TrackListWindow::SelectRow(int32_t row) {
         return;
     }
     track_view_->setCurrentIndex(model_->index(row));
+}
+
+void TrackListWindow::CreateListMenu() {
+    list_menu_ = new QMenu(this);
+    list_menu_->setObjectName("list_menu_");
+    export_action_ = list_menu_->addAction("&Export songs...");
+    export_action_->setObjectName("export_action_");
+    connect(export_action_, &QAction::triggered, this,
+            [this] { emit exportRequested(SelectedRow()); });
+    track_view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(track_view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // Export is the menu's only item; it needs a loaded game and an
+        // engine that renders.
+        if (!ExportOffered()) return;
+        list_menu_->popup(track_view_->viewport()->mapToGlobal(at));
+    });
+}
+
+bool TrackListWindow::ExportOffered() const {
+    return program_.state.GameLoaded && program_.engine->HasRender();
 }
 
 int32_t TrackListWindow::SelectedRow() const {

@@ -12,6 +12,8 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QListView;
+class QMenu;
+class QAction;
 class QSizeGrip;
 class QToolButton;
 class TrackListModel;
@@ -60,6 +62,8 @@ signals:
     // A reload with ALWAYS_LIST_MODE: list mode follows whether a list loaded.
     void listModeRequested(bool on);
     void listReloaded();  // the list file was read again
+    // "Export songs..." from the list's menu; `selected_row` -1 for none.
+    void exportRequested(int32_t selected_row);
 
 public:
     // gain_label_: normalization gain or fixed volume.
@@ -102,6 +106,8 @@ private:
     void Initialize();
     void CreateControls();
     void ApplyListFont();
+    void CreateListMenu();
+    bool ExportOffered() const;
     int32_t TopRow() const;
 
     Program& program_;
@@ -122,4 +128,6 @@ public:
     QLabel* gain_label_ = nullptr;          // normalization gain or fixed volume
     QLabel* clip_warning_label_ = nullptr;  // "Wave Clipped"
     QSizeGrip* size_grip_ = nullptr;
+    QMenu* list_menu_ = nullptr;        // the list's context menu
+    QAction* export_action_ = nullptr;  // "Export songs..."
 };

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kOneHourMs = 3'600'000;
 constexpr int32_t kDefaultTimeWindowMs = 2000;
-constexpr int32_t kSilentLastMs = 1000;
+constexpr int32_t kSilentLastMs = kFadeSilentLastMs;
 constexpr int32_t kBlinkHideAt = 100;
 constexpr int32_t kBlinkPeriod = 175;
 
@@ -52,13 +52,6 @@ bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& s
                               song_play_time_ms < default_ms;
     const bool own_time = song_play_time_ms != 0 && elapsed_ms >= song_play_time_ms;
     return default_time || own_time;
-}
-
-int32_t FadeCurveLevel(int32_t rem_ms, int32_t fade_length_ms) {
-    const int64_t p =
-        (static_cast<int64_t>(rem_ms) - kSilentLastMs) * 100 / (fade_length_ms - kSilentLastMs);
-    const double factor = 10.0 - 9.0 * static_cast<double>(p) / 100.0;
-    return 100 - static_cast<int32_t>(std::trunc(100.0 * std::log10(factor)));
 }
 
 std::optional<int32_t> FadeLevel(int32_t elapsed_ms, int32_t song_play_time_ms,

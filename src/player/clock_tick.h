@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "model/fade_curve.h"
+
 struct PlayerState;
 struct Settings;
 
@@ -21,10 +23,6 @@ bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& s
 // The fade level to send now, or nothing when no value is to be sent.
 std::optional<int32_t> FadeLevel(int32_t elapsed_ms, int32_t song_play_time_ms,
                                  const Settings& settings);
-
-// The fade curve: the level (0..100) with `rem_ms` left until the default play
-// time, for 1000 <= rem_ms <= fade_length_ms and fade_length_ms > 1000.
-int32_t FadeCurveLevel(int32_t rem_ms, int32_t fade_length_ms);
 
 // "mm" and "ss" of an elapsed time, as the display shows them.
 void ClockDigits(int32_t elapsed_ms, std::string& minutes, std::string& seconds);

@@ -25,6 +25,12 @@ void PlayerWindow::CreateTransportControls() {
     theme_menu_->setObjectName("theme_menu_");
     theme_menu_->menuAction()->setObjectName("theme_menu_");
     options_action_ = AddItem(player_menu_, "options_action_", "&Options...");
+    // Offered while a game is loaded on an engine that renders.
+    QAction* export_action = AddItem(player_menu_, "export_action_", "&Export songs...");
+    connect(export_action, &QAction::triggered, this, &PlayerWindow::exportRequested);
+    connect(player_menu_, &QMenu::aboutToShow, export_action, [this, export_action] {
+        export_action->setVisible(state_.GameLoaded && program_.engine->HasRender());
+    });
     player_menu_->addSeparator();
     hexadecimal_action_ = AddItem(player_menu_, "hexadecimal_action_", "&Hex Number", true);
     player_menu_->addSeparator();

@@ -128,6 +128,7 @@ signals:
     void listRepaintRequested();
     void listFocusRequested();
     void selectedEntryPlayRequested();  // as a double click on the selected entry
+    void exportRequested();             // "Export songs..." from the context menu
     // The list's colours and its frame's, sent by every theme load.
     void trackListColorsChanged(const TrackListColors& colors);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -26,16 +27,38 @@ S MenuItems(const QMenu* menu) {
 }
 
 TEST_F(PlayerTest, MenusHoldTheirItemsInOrder) {
-    EXPECT_EQ((S{"theme_menu_ &Theme", "options_action_ &Options...", "-",
-                 "hexadecimal_action_ &Hex Number", "-", "normalize_action_ &Normalize Output",
-                 "list_mode_action_ &List Mode", "auto_move_action_ Auto &Move On"}),
-              MenuItems(player_->findChild<QMenu*>("player_menu_")));
+    EXPECT_EQ(
+        (S{"theme_menu_ &Theme", "options_action_ &Options...", "export_action_ &Export songs...",
+           "-", "hexadecimal_action_ &Hex Number", "-", "normalize_action_ &Normalize Output",
+           "list_mode_action_ &List Mode", "auto_move_action_ Auto &Move On"}),
+        MenuItems(player_->findChild<QMenu*>("player_menu_")));
     EXPECT_EQ((S{"tray_previous_action_ P&revious", "tray_play_action_ P&lay",
                  "tray_pause_action_ P&ause", "tray_stop_action_ &Stop", "tray_next_action_ &Next",
                  "-", "tray_load_action_ &Load", "tray_options_action_ &Options...", "-",
                  "tray_exit_action_ E&xit"}),
               MenuItems(player_->findChild<QMenu*>("tray_menu_")));
     EXPECT_NE(nullptr, player_->findChild<QMenu*>("theme_menu_"));
+}
+
+// Export is offered only for a loaded game on an engine that renders.
+TEST_F(PlayerTest, ExportItemShowsOnlyWhenTheEngineRenders) {
+    auto* menu = player_->findChild<QMenu*>("player_menu_");
+    auto* item = menu->findChild<QAction*>("export_action_");
+    ASSERT_NE(nullptr, item);
+    QSignalSpy requested(player_.get(), &PlayerWindow::exportRequested);
+    state().GameLoaded = true;
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item->isVisible());
+
+    engine_->on_render = [](int32_t, int32_t, int16_t*, int32_t) { return 0; };
+    emit menu->aboutToShow();
+    EXPECT_TRUE(item->isVisible());
+    state().GameLoaded = false;
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item->isVisible());
+
+    item->trigger();
+    EXPECT_EQ(1, requested.size());
 }
 
 // One colour per icon cell, so that a picture shows which cell it came from.

@@ -56,6 +56,9 @@ public:
     // engine events during a command, as the engine does during a load.
     std::function<void(int32_t command, int32_t argument)> on_run;
     std::function<void(int32_t option, int32_t value)> on_option;
+    // Alone, the fake renders only when given this; it answers as arcsnd_render.
+    std::function<int32_t(int32_t song, int32_t first_frame, int16_t* frames, int32_t frame_count)>
+        on_render;
 
     FakeEngine() = default;
     explicit FakeEngine(std::unique_ptr<EngineApi> real) : real_(std::move(real)) {}
@@ -99,11 +102,12 @@ public:
         if (real_) real_->Shutdown();
     }
     // The optional entry points pass through to a real engine; alone, the
-    // fake has none.
-    bool HasRender() const override { return real_ && real_->HasRender(); }
+    // fake has none but the render of on_render.
+    bool HasRender() const override { return real_ ? real_->HasRender() : bool(on_render); }
     int32_t Render(int32_t song, int32_t first_frame, int16_t* frames,
                    int32_t frame_count) override {
-        return real_ ? real_->Render(song, first_frame, frames, frame_count) : -1;
+        if (real_) return real_->Render(song, first_frame, frames, frame_count);
+        return on_render ? on_render(song, first_frame, frames, frame_count) : -1;
     }
     bool HasVoices() const override { return real_ && real_->HasVoices(); }
     int32_t VoiceCount() override { return real_ ? real_->VoiceCount() : 0; }
