@@ -151,9 +151,9 @@ void Catalogue::Finish() {
                 game.default_song = parent.default_song;
             }
         }
-        std::vector<int32_t> numbers = ParseSongNumbers(game.songs);
-        game.highest_song = numbers.empty() ? 0 : numbers.back();
-        game.program_size = ProgramRomSize(numbers.size());
+        const SongNumberSpan songs = CountSongNumbers(game.songs);
+        game.highest_song = songs.highest;
+        game.program_size = ProgramRomSize(static_cast<size_t>(songs.count));
         game.sample_size = game.Kind() == SynthKind::Pcm ? kSampleRomBytes : 0;
     };
     for (int32_t i = 0; i < GameCount(); ++i) finish(finish, i);
