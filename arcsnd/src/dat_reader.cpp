@@ -57,6 +57,7 @@ bool HasControlCharacter(std::string_view text) {
 // become one space, none at either end.
 std::string OneLine(const char* text) {
     std::string line;
+    line.reserve(std::strlen(text));
     bool space = false;
     for (const char* c = text; *c; ++c) {
         if (static_cast<unsigned char>(*c) <= 0x20 || *c == 0x7F) {
@@ -192,6 +193,7 @@ std::vector<DatGame> ParseDat(std::string_view xml, const std::string& label,
         return games;
     }
     GameReader reader{label, lines, report, OneLine(root.child("header").child_value("system"))};
+    games.reserve(static_cast<size_t>(std::distance(root.begin(), root.end())));
     for (const pugi::xml_node& node : root.children()) {
         if (std::strcmp(node.name(), "game") != 0 && std::strcmp(node.name(), "machine") != 0) {
             continue;
