@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Measures the real player program under a private X server.
 
-  app_runs.py startup APP_DIR GAMES RUNS
+  app_runs.py startup APP_DIR GAMES RUNS [dats]
       Time from exec to the player window being mapped, for a fresh copy of
       APP_DIR with the engine reporting GAMES games (0: the demo library).
+      With "dats" the GAMES games are music packs of a generated DAT in the
+      copy's "dats" folder instead (startup_dat.py; the demo games hidden).
       One unmeasured start first (it builds the ROM status cache and warms
       the file cache), then RUNS measured starts; their median wall time and
       the median CPU time the program had used by then.
@@ -25,6 +27,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import startup_dat
 
 PLAYER_TITLE = r"^Wicket v0\.5\.6"
 BROWSER_TITLE = r"^ArcSnd "
@@ -74,6 +78,8 @@ def app_copy(app_dir, work, games_ini=""):
 
 
 def player_env(display, work, games):
+    """`games`: a number of generated games, 0 for the demo library, "0" for
+    none but the DATs' packs."""
     env = dict(os.environ)
     env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
                # The single-instance socket lives in the temporary folder: a
@@ -126,10 +132,14 @@ def stop(process):
         process.wait()
 
 
-def startup(app_dir, games, runs):
+def startup(app_dir, games, runs, from_dats=False):
     with tempfile.TemporaryDirectory(prefix="wicket-bench-") as work, Xvfb() as x:
         app = app_copy(app_dir, work)
-        env = player_env(x.display, work, games)
+        if from_dats:
+            os.makedirs(os.path.join(app, "dats"), exist_ok=True)
+            startup_dat.write_dat(os.path.join(app, "dats", "packs.dat"), games)
+            dat_bytes = os.path.getsize(os.path.join(app, "dats", "packs.dat"))
+        env = player_env(x.display, work, "0" if from_dats else games)
         times_ms = []
         cpu_ms = []
         for run in range(runs + 1):
@@ -145,8 +155,11 @@ def startup(app_dir, games, runs):
                 cpu_ms.append(used_ms)
             else:
                 first_ms = elapsed_ms
-    return {"games": games, "median_ms": statistics.median(times_ms), "runs_ms": times_ms,
-            "median_cpu_ms": statistics.median(cpu_ms), "first_ms": first_ms}
+    result = {"games": games, "median_ms": statistics.median(times_ms), "runs_ms": times_ms,
+              "median_cpu_ms": statistics.median(cpu_ms), "first_ms": first_ms}
+    if from_dats:
+        result["dat_mb"] = dat_bytes / 1e6
+    return result
 
 
 def cpu_ticks(pid):
@@ -217,8 +230,8 @@ def mpv_cpu(wav, seconds):
 
 
 def main(argv):
-    if len(argv) == 5 and argv[1] == "startup":
-        result = startup(argv[2], int(argv[3]), int(argv[4]))
+    if len(argv) in (5, 6) and argv[1] == "startup" and argv[5:] in ([], ["dats"]):
+        result = startup(argv[2], int(argv[3]), int(argv[4]), len(argv) == 6)
     elif len(argv) == 6 and argv[1] == "cpu":
         seconds = float(argv[4])
         result = {"seconds": seconds, "wicket_percent": wicket_cpu(argv[2], argv[3], seconds),

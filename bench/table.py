@@ -3,8 +3,9 @@
 
 Usage: table.py RESULT_DIR. The folder holds Google Benchmark JSON output
 (arcsnd.json, catalogue.json, rom_list.json, audit.json) and the JSON that
-app_runs.py printed (startup_big.json, startup_demo.json, cpu.json). A missing
-or failed measurement gives its row a note instead of numbers.
+app_runs.py printed (startup_big.json, startup_demo.json, startup_dats.json,
+cpu.json). A missing or failed measurement gives its row a note instead of
+numbers.
 """
 import json
 import os
@@ -110,7 +111,7 @@ def list_rows(table, rom_list):
               "titles, set names and makers folded once, on the first search")
 
 
-def startup_rows(table, big, demo, demo_games):
+def startup_rows(table, big, demo, demo_games, dats=None):
     if big and demo:
         note = (f"exec to the player window mapped (Xvfb, xdotool polling every 5 ms), median of "
                 f"{len(big['runs_ms'])} warm starts; CPU time used by then "
@@ -123,6 +124,16 @@ def startup_rows(table, big, demo, demo_games):
     else:
         table.add("start-up to the shown player window, 65,536 games", None, "—", "ms",
                   "")
+    if dats and demo:
+        note = (f"as above, the games being music packs of one generated DAT "
+                f"({number(dats['dat_mb'])} MB) read at start, the demo games hidden; CPU time "
+                f"used by then {number(dats['median_cpu_ms'])} ms; first start "
+                f"{number(dats['first_ms'])} ms; baseline: the demo library")
+        table.add("start-up to the shown player window, 65,536 packs from a DAT",
+                  dats["median_ms"], demo["median_ms"], "ms", note)
+    else:
+        table.add("start-up to the shown player window, 65,536 packs from a DAT", None, "—",
+                  "ms", "")
 
 
 def rescan_rows(table, audit):
@@ -158,7 +169,7 @@ def main(argv):
     demo_games = catalogue_rows(table, arcsnd, load(folder, "catalogue.json"))
     list_rows(table, load(folder, "rom_list.json"))
     startup_rows(table, load(folder, "startup_big.json"), load(folder, "startup_demo.json"),
-                 demo_games)
+                 demo_games, load(folder, "startup_dats.json"))
     rescan_rows(table, load(folder, "audit.json"))
     mpv_note = None
     if os.path.exists(os.path.join(folder, "mpv_skipped")):

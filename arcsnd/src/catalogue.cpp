@@ -111,7 +111,7 @@ std::unique_ptr<Catalogue> Catalogue::FromSpecs(std::vector<GameSpec> specs,
 }
 
 void Catalogue::Finish() {
-    std::unordered_map<std::string, int32_t> by_name;
+    std::unordered_map<std::string_view, int32_t> by_name;
     by_name.reserve(games_.size());
     for (int32_t i = 0; i < GameCount(); ++i) by_name.emplace(games_[i].set_name, i);
 
@@ -151,14 +151,18 @@ void Catalogue::Finish() {
                 game.default_song = parent.default_song;
             }
         }
-        std::vector<int32_t> numbers = ParseSongNumbers(game.songs);
-        game.highest_song = numbers.empty() ? 0 : numbers.back();
-        game.program_size = ProgramRomSize(numbers.size());
+        const SongNumberSpan songs = CountSongNumbers(game.songs);
+        game.highest_song = songs.highest;
+        game.program_size = ProgramRomSize(static_cast<size_t>(songs.count));
         game.sample_size = game.Kind() == SynthKind::Pcm ? kSampleRomBytes : 0;
     };
     for (int32_t i = 0; i < GameCount(); ++i) finish(finish, i);
 
     images_.clear();
+    // At most four images per generated game: two program halves, samples, PROM.
+    size_t image_bound = 0;
+    for (const GameSpec& game : games_) image_bound += game.music_pack ? game.pack_files.size() : 4;
+    images_.reserve(image_bound);
     for (int32_t i = 0; i < GameCount(); ++i) {
         GameSpec& game = games_[i];
         game.first_image = static_cast<int32_t>(images_.size());

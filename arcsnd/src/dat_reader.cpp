@@ -11,24 +11,28 @@
 namespace arcsnd {
 namespace {
 
-// Line numbers of byte offsets, from the offsets of the line starts.
+// Line numbers of byte offsets. The games are asked for in file order, so
+// the line breaks are counted on from the offset asked for last.
 class LineIndex {
 public:
-    explicit LineIndex(std::string_view text) {
-        starts_.push_back(0);
-        for (size_t at = text.find('\n'); at != std::string_view::npos;
-             at = text.find('\n', at + 1)) {
-            starts_.push_back(at + 1);
-        }
-    }
+    explicit LineIndex(std::string_view text) : text_(text) {}
     int32_t LineOf(ptrdiff_t offset) const {
         if (offset < 0) return 0;
-        const auto next = std::upper_bound(starts_.begin(), starts_.end(), size_t(offset));
-        return static_cast<int32_t>(next - starts_.begin());
+        const size_t target = std::min(static_cast<size_t>(offset), text_.size());
+        if (target < counted_to_) {
+            counted_to_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<int32_t>(
+            std::count(text_.begin() + counted_to_, text_.begin() + target, '\n'));
+        counted_to_ = target;
+        return line_;
     }
 
 private:
-    std::vector<size_t> starts_;
+    std::string_view text_;
+    mutable size_t counted_to_ = 0;
+    mutable int32_t line_ = 1;
 };
 
 // A number as ROM managers write it: decimal, whole, no sign.
@@ -53,6 +57,7 @@ bool HasControlCharacter(std::string_view text) {
 // become one space, none at either end.
 std::string OneLine(const char* text) {
     std::string line;
+    line.reserve(std::strlen(text));
     bool space = false;
     for (const char* c = text; *c; ++c) {
         if (static_cast<unsigned char>(*c) <= 0x20 || *c == 0x7F) {
@@ -127,8 +132,11 @@ struct GameReader {
             Skip(node, game.name, "cloneof is not a plain file name");
             return std::nullopt;
         }
-        // One pass over the children: a DAT of 65,536 games is read at start.
+        // A DAT of 65,536 games is read at start: the roms are counted first,
+        // so that their list is allocated once, then read in one pass.
         bool has_music = false;
+        const auto roms = node.children("rom");
+        game.roms.reserve(static_cast<size_t>(std::distance(roms.begin(), roms.end())));
         for (const pugi::xml_node& child : node.children()) {
             const char* tag = child.name();
             if (std::strcmp(tag, "rom") == 0) {
@@ -185,6 +193,7 @@ std::vector<DatGame> ParseDat(std::string_view xml, const std::string& label,
         return games;
     }
     GameReader reader{label, lines, report, OneLine(root.child("header").child_value("system"))};
+    games.reserve(static_cast<size_t>(std::distance(root.begin(), root.end())));
     for (const pugi::xml_node& node : root.children()) {
         if (std::strcmp(node.name(), "game") != 0 && std::strcmp(node.name(), "machine") != 0) {
             continue;

@@ -94,14 +94,19 @@ std::string DatFolderBesideLibrary() {
 
 PackGameCollector::PackGameCollector(std::vector<GameSpec>& games, std::vector<BoardInfo>& boards,
                                      DatProblemSink report)
-    : games_(games), boards_(boards), report_(std::move(report)) {
-    for (const GameSpec& game : games_) names_.insert(game.set_name);
-}
+    : games_(games), boards_(boards), report_(std::move(report)) {}
 
 void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& label) {
     auto& games = games_;
     auto& names = names_;
     const DatProblemSink& report = report_;
+    // The names known before the first DAT, taken only once there is one: a
+    // large catalogue without DATs need not be hashed.
+    if (!names_taken_) {
+        names_taken_ = true;
+        names.reserve(games.size() + dat_games.size());
+        for (const GameSpec& game : games) names.insert(game.set_name);
+    }
     names.reserve(games.size() + dat_games.size());
     games.reserve(std::min(games.size() + dat_games.size(), size_t{kMaxCatalogueGames}));
     for (size_t i = 0; i < dat_games.size(); ++i) {

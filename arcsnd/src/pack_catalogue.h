@@ -36,6 +36,7 @@ private:
     std::vector<BoardInfo>& boards_;
     DatProblemSink report_;
     std::unordered_set<std::string> names_;
+    bool names_taken_ = false;  // the games listed before the first Add are in names_
 };
 
 // Names, sizes and modification times of the folder's DATs.

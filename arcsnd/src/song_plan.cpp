@@ -45,10 +45,9 @@ std::map<int32_t, int32_t> ParseBars(std::string_view text) {
     return bars_of;
 }
 
-}  // namespace
-
-std::vector<int32_t> ParseSongNumbers(std::string_view ranges) {
-    std::vector<int32_t> numbers;
+// Calls `range(first, last)` for every well-formed piece of `ranges`.
+template <typename F>
+void ForEachSongRange(std::string_view ranges, F range) {
     ForEachPiece(ranges, [&](std::string_view piece) {
         size_t dash = piece.find('-');
         int32_t first = 0;
@@ -61,6 +60,31 @@ std::vector<int32_t> ParseSongNumbers(std::string_view ranges) {
             return;
         }
         if (first < 0 || last > kMaxSong || first > last) return;
+        range(first, last);
+    });
+}
+
+}  // namespace
+
+SongNumberSpan CountSongNumbers(std::string_view ranges) {
+    std::vector<std::pair<int32_t, int32_t>> pieces;
+    ForEachSongRange(ranges,
+                     [&](int32_t first, int32_t last) { pieces.emplace_back(first, last); });
+    std::sort(pieces.begin(), pieces.end());
+    SongNumberSpan span;
+    int32_t counted_to = -1;  // every number up to this one is counted
+    for (const auto& [first, last] : pieces) {
+        if (last <= counted_to) continue;
+        span.count += last - std::max(first, counted_to + 1) + 1;
+        counted_to = last;
+    }
+    span.highest = std::max(counted_to, 0);
+    return span;
+}
+
+std::vector<int32_t> ParseSongNumbers(std::string_view ranges) {
+    std::vector<int32_t> numbers;
+    ForEachSongRange(ranges, [&](int32_t first, int32_t last) {
         for (int32_t n = first; n <= last; ++n) numbers.push_back(n);
     });
     std::sort(numbers.begin(), numbers.end());

@@ -20,6 +20,14 @@ struct SongPlan {
 // pieces are skipped.
 std::vector<int32_t> ParseSongNumbers(std::string_view ranges);
 
+// How many numbers ParseSongNumbers gives for `ranges`, and the highest
+// (0 when none), without listing them: the catalogue needs only these.
+struct SongNumberSpan {
+    int32_t count = 0;
+    int32_t highest = 0;
+};
+SongNumberSpan CountSongNumbers(std::string_view ranges);
+
 // The songs of a game with their length and whether they end.
 std::vector<SongPlan> PlanSongs(const GameSpec& spec);
 

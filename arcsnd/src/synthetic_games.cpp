@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,21 +55,30 @@ std::string MakerName(int32_t index) {
     return name + kMakerSuffixes[(index / (kSyllableCount * kSyllableCount)) % kMakerSuffixCount];
 }
 
+// A set name of at most 8 bytes, none of them 0, as one number: the names
+// taken are kept as numbers, which hash and compare far faster than texts
+// (bases share prefixes, so a numbered name may take many tries).
+uint64_t PackedName(std::string_view name) {
+    uint64_t packed = 0;
+    std::memcpy(&packed, name.data(), std::min<size_t>(name.size(), sizeof packed));
+    return packed;
+}
+
 // Set names are unique: a taken name gets a number, counting on from the
 // last number given to the same base.
 struct NameSpace {
-    std::unordered_set<std::string> used;
+    std::unordered_set<uint64_t> used;
     std::unordered_map<std::string, int32_t> next_number;
 };
 
 std::string UniqueName(std::string base, NameSpace& names) {
     if (base.size() > 8) base.resize(8);
-    std::unordered_set<std::string>& used = names.used;
-    if (used.insert(base).second) return base;
+    std::unordered_set<uint64_t>& used = names.used;
+    if (used.insert(PackedName(base)).second) return base;
     for (int32_t& n = ++names.next_number[base];; ++n) {
-        std::string candidate =
-            base.substr(0, 8 - std::min<size_t>(8, std::to_string(n).size())) + std::to_string(n);
-        if (used.insert(candidate).second) return candidate;
+        const std::string number = std::to_string(n);
+        std::string candidate = base.substr(0, 8 - std::min<size_t>(8, number.size())) + number;
+        if (used.insert(PackedName(candidate)).second) return candidate;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QTimer>
 
+#include "app/after_first_paint.h"
 #include "app/mpris_service.h"
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_info_window.h"
@@ -105,7 +106,14 @@ Windows CreateWindows(Program& program) {
     // The list window's gain label is written from the state this sets.
     windows.player->SetNormalize(program.settings.NORMALIZE);
     windows.track_list = new TrackListWindow(program, windows.player);
-    windows.rom_browser = new RomBrowserWindow(program, windows.player);
+    // The browser's list waits until the player window (and the list window,
+    // when it shows at start) is on screen; opening the browser earlier builds
+    // it then.
+    windows.rom_browser =
+        new RomBrowserWindow(program, windows.player, RomBrowserWindow::ListBuild::OnFirstUse);
+    RomBrowserWindow* rom_browser = windows.rom_browser;
+    RunAfterFirstPaint({windows.player, windows.track_list},
+                       [rom_browser] { rom_browser->EnsureListBuilt(); });
     windows.options = new OptionsDialog(program, windows.player);
     windows.rom_info = new RomInfoWindow(program, windows.player);
     windows.player->SetWindows(windows.track_list, windows.rom_browser, windows.options,

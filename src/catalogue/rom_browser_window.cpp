@@ -99,7 +99,7 @@ void ShowCount(QLabel* label, int count) {
         CountAccessibleText(label->property(kCountCaption).toString().toStdString(), count)));
 }
 
-RomBrowserWindow::RomBrowserWindow(Program& program, QWidget* owner)
+RomBrowserWindow::RomBrowserWindow(Program& program, QWidget* owner, ListBuild list_build)
     : QDialog(owner),
       program_(program),
       settings_(program.settings),
@@ -107,6 +107,7 @@ RomBrowserWindow::RomBrowserWindow(Program& program, QWidget* owner)
     setObjectName("RomBrowserWindow");
     CreateControls();
     Initialize();
+    if (list_build == ListBuild::AtCreation) EnsureListBuilt();
 }
 
 RomBrowserWindow::~RomBrowserWindow() { WriteRomStatusCache(); }
@@ -361,9 +362,16 @@ void RomBrowserWindow::Initialize() {
     resize(bounds.w, bounds.h);
     // 7, 8.
     ApplyColumnSettings();
+    ReadRomStatuses();
+}
+
+// The filter boxes, the sorted rows and the saved selection: the costly part
+// with a large catalogue, so the program does it once its player window shows.
+void RomBrowserWindow::EnsureListBuilt() {
+    if (list_built_) return;
+    list_built_ = true;
     FillManufacturerBox();
     SelectSystemItem();
-    ReadRomStatuses();
     const SortArrow arrow = ArrowFromHistory(settings_.SORT_HISTORY);
     header_->SetSortArrow(arrow.column, arrow.ascending);
     UpdateListView();
@@ -522,7 +530,9 @@ int32_t RomBrowserWindow::FocusRow() const {
     return current.isValid() ? current.row() : -1;
 }
 
-void RomBrowserWindow::StoreWindowSettings(SettingsWindowValues& values) const {
+void RomBrowserWindow::StoreWindowSettings(SettingsWindowValues& values) {
+    // Building the list settles the filter settings and the selection.
+    EnsureListBuilt();
     values.load_x = x();
     values.load_y = y();
     values.load_w = width();
@@ -539,6 +549,7 @@ void RomBrowserWindow::StoreWindowSettings(SettingsWindowValues& values) const {
 }
 
 void RomBrowserWindow::showEvent(QShowEvent* event) {
+    EnsureListBuilt();
     QDialog::showEvent(event);
     PlaceAndFocus();
 }

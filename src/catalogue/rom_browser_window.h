@@ -44,11 +44,25 @@ class RomBrowserWindow : public QDialog {
     Q_OBJECT
 
 public:
-    RomBrowserWindow(Program& program, QWidget* owner);
+    // When the list's rows, filter boxes and selection are made: at creation,
+    // or at the first show or EnsureListBuilt, whichever comes first. Either
+    // way the window shows the same list.
+    enum class ListBuild {
+        AtCreation,
+        OnFirstUse
+    };
+
+    RomBrowserWindow(Program& program, QWidget* owner,
+                     ListBuild list_build = ListBuild::AtCreation);
     ~RomBrowserWindow() override;
 
-    // The browser's bounds, selection and columns as they are now, for the settings file.
-    void StoreWindowSettings(SettingsWindowValues& values) const;
+    // Fills the filter boxes, filters and sorts the list and selects the
+    // saved game, once; later calls do nothing.
+    void EnsureListBuilt();
+
+    // The browser's bounds, selection and columns as they are now, for the
+    // settings file (the list is built first).
+    void StoreWindowSettings(SettingsWindowValues& values);
 
     // Filters and sorts the catalogue into the list again, keeps the selected
     // game selected (else the first row) and shows the row count.
@@ -149,6 +163,7 @@ private:
     std::unique_ptr<GameSearchIndex> search_index_;  // built on the first search
     std::vector<QString> search_words_;              // folded words of the search field
     std::string selected_zip_;
+    bool list_built_ = false;
     bool scan_running_ = false;
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
     RomInfoWindow* own_rom_info_ =

@@ -67,15 +67,15 @@ StatusCacheRead ReadStatusCache(GameCatalogue& catalogue, const std::string& app
     }
     for (GameRecord& set : catalogue.games) set.Status = RomStatus::Missing;
 
-    while (!file.atEnd()) {
-        const QByteArray raw = file.readLine();
-        if (raw.isEmpty()) {
-            // A read error: what was read so far stands.
-            result.error = file.errorString().toStdString();
-            break;
-        }
-        std::string_view line(raw.constData(), static_cast<size_t>(raw.size()));
-        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    // Read whole: a line at a time costs an allocation per game. After a
+    // read error, what was read so far stands.
+    const QByteArray whole = file.readAll();
+    if (file.error() != QFileDevice::NoError) result.error = file.errorString().toStdString();
+    std::string_view rest(whole.constData(), static_cast<size_t>(whole.size()));
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.substr(0, 2) == "//" || TrimControls(line).empty()) continue;
         const size_t separator = line.find(":=");

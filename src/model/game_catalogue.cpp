@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -118,16 +119,23 @@ GameCatalogue BuildCatalogue(EngineApi& engine) {
     if (count < 0) count = 0;
     if (count > kMaxGames) count = kMaxGames;
     catalogue.games.reserve(static_cast<size_t>(count));
+    // Many games share a board: its texts are asked for once.
+    std::unordered_map<int32_t, std::pair<std::string, std::string>> board_texts;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t board = engine.InfoInt(ARCSND_INFO_BOARD, i);
+        auto [texts, added] = board_texts.try_emplace(board);
+        if (added) {
+            texts->second = {engine.InfoStr(ARCSND_TEXT_SYSTEM, board),
+                             engine.InfoStr(ARCSND_TEXT_HARDWARE, board)};
+        }
         GameRecord game;
         game.Zip = engine.InfoStr(ARCSND_TEXT_SET_NAME, i);
         game.Parent = engine.InfoStr(ARCSND_TEXT_PARENT, i);
         game.Desc = engine.InfoStr(ARCSND_TEXT_TITLE, i);
         game.Year = engine.InfoStr(ARCSND_TEXT_YEAR, i);
         game.Maker = engine.InfoStr(ARCSND_TEXT_MAKER, i);
-        game.System = engine.InfoStr(ARCSND_TEXT_SYSTEM, board);
-        game.Hardware = engine.InfoStr(ARCSND_TEXT_HARDWARE, board);
+        game.System = texts->second.first;
+        game.Hardware = texts->second.second;
         game.SortDesc = game.Desc;
         ApplyCorrections(game);
         game.Index = i;

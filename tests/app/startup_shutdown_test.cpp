@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -167,6 +168,18 @@ TEST_F(StartupShutdown, CloseIsRefusedWhileLoading) {
     program_->state.Loading = false;
     EXPECT_TRUE(windows_.player->close());
     EXPECT_TRUE(Contains(EngineLog(), "shutdown"));
+}
+
+// The browser's list is made once the player window is on screen, before
+// anyone opens the browser; the filter boxes are filled with it.
+TEST_F(StartupShutdown, TheBrowserMakesItsListOnceThePlayerWindowIsOnScreen) {
+    auto* makers = windows_.rom_browser->findChild<QComboBox*>("maker_filter_");
+    ASSERT_NE(nullptr, makers);
+    EXPECT_EQ(0, makers->count());
+    windows_.player->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows_.player));
+    EXPECT_TRUE(QTest::qWaitFor([makers] { return makers->count() == 1; }));
+    EXPECT_FALSE(windows_.rom_browser->isVisible());
 }
 
 TEST_F(StartupShutdown, WindowsAreCreatedInOrderWithTheirCaptions) {

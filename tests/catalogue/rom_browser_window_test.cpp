@@ -1,5 +1,6 @@
 #include "catalogue/rom_browser_window.h"
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractItemView>
@@ -49,12 +50,13 @@ protected:
 
     // The browser takes the statuses from the status cache and the list marks
     // from the list folder, so both are written from the catalogue first.
-    std::unique_ptr<RomBrowserWindow> Create() {
+    std::unique_ptr<RomBrowserWindow> Create(
+        RomBrowserWindow::ListBuild list_build = RomBrowserWindow::ListBuild::AtCreation) {
         EXPECT_EQ("", WriteStatusCache(program_.catalogue, program_.state.AppDir));
         for (const GameRecord& game : program_.catalogue.games) {
             if (game.HasList) app_dir_.Write(program_.state.ListFolder + game.Zip + ".lst", "");
         }
-        return std::make_unique<RomBrowserWindow>(program_, nullptr);
+        return std::make_unique<RomBrowserWindow>(program_, nullptr, list_build);
     }
 
     // Shown without blocking, so that the test can click.
@@ -287,6 +289,63 @@ TEST_F(RomBrowserWindowTest, ScreenReadersReadTheCountsWithTheirNumbers) {
     Choose(Find<QComboBox>(*form, "system_filter_"), "CPS-1");
     EXPECT_EQ(QString("Displayed: 2"), read("displayed_label_"));
     EXPECT_EQ(QString("2"), Displayed(*form));  // the label itself shows the number alone
+}
+
+// The program makes the list after its player window shows: whatever asks
+// for it first, the browser then holds what it would have held at creation.
+TEST_F(RomBrowserWindowTest, AListMadeOnFirstUseIsTheListMadeAtCreation) {
+    struct Case {
+        const char* name;
+        std::function<void(RomBrowserWindow&)> first_use;
+    };
+    const Case cases[] = {
+        {"shown",
+         [](RomBrowserWindow& form) {
+             form.show();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+         }},
+        {"settings stored at exit",
+         [](RomBrowserWindow& form) {
+             SettingsWindowValues values{};
+             form.StoreWindowSettings(values);
+             EXPECT_EQ("sf2", values.select);
+         }},
+        {"asked by the program", [](RomBrowserWindow& form) { form.EnsureListBuilt(); }},
+    };
+    const Settings saved = program_.settings;
+    const auto state_of = [&](RomBrowserWindow& form) {
+        std::vector<std::string> state = Rows(form);
+        state.push_back("current " + CurrentZip(form) + " " + form.SelectedZip());
+        state.push_back("query1 " + program_.settings.QUERY1);
+        for (const char* label : {"total_label_", "available_label_", "displayed_label_"})
+            state.push_back(Find<QLabel>(form, label)->text().toStdString());
+        state.push_back("makers " +
+                        std::to_string(Find<QComboBox>(form, "maker_filter_")->count()));
+        state.push_back("system " +
+                        std::to_string(Find<QComboBox>(form, "system_filter_")->currentIndex()));
+        return state;
+    };
+    const auto set_up = [&] {
+        program_.settings = saved;
+        program_.settings.SELECT = "sf2";
+        program_.settings.QUERY1 = "Konami";  // unknown: falls back to "--"
+        program_.settings.QUERY2 = "CPS-1";
+        program_.settings.SORT_HISTORY = {-2, 1, 3, 4, 5, 6};
+    };
+    set_up();
+    const std::vector<std::string> at_creation = state_of(*Create());
+    ASSERT_EQ((std::vector<std::string>{"sf2", "cps", "current sf2 sf2", "query1 --", "6", "3", "2",
+                                        "makers 4", "system 7"}),
+              at_creation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_up();
+        auto form = Create(RomBrowserWindow::ListBuild::OnFirstUse);
+        EXPECT_TRUE(Rows(*form).empty());
+        EXPECT_EQ("Konami", program_.settings.QUERY1);
+        c.first_use(*form);
+        EXPECT_EQ(at_creation, state_of(*form));
+    }
 }
 
 // The filter boxes as a user works them: keys on the focused box, and a
