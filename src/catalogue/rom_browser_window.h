@@ -3,12 +3,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QDialog>
 
 #include "catalogue/rom_columns.h"
 #include "catalogue/rom_list_sort.h"
+#include "catalogue/rom_rescan.h"
+#include "catalogue/zip_cache.h"
 #include "model/program.h"
 #include "model/settings_file.h"
 
@@ -29,7 +32,6 @@ class QWidget;
 class RomListHeader;
 class RomListModel;
 class RomInfoWindow;
-struct RescanReport;
 
 // The ROM browser, created hidden at start-up and shown modally by the
 // player's Load command. On "OK" or a double-click it sets GameIndex to the
@@ -111,8 +113,14 @@ private:
     // single-set audit).
     void ReadRomStatuses();
     void WriteRomStatusCache();
+    std::string CacheFolder() const;
+    void ConnectRescanButton();
     void StopRescan();
     void Rescan();
+    void StartRescan(bool full);
+    void ContinueRescan();
+    void WakeRescan();
+    void FinishRescan();
     void AuditFocusRow();
     void ShowRescanReport(const RescanReport& report);
     void LeaveRescanState();
@@ -125,6 +133,11 @@ private:
     std::string selected_zip_;
     bool scan_running_ = false;
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
+    // The zip directories of the last rescan, read from their file at the first rescan.
+    std::unique_ptr<ZipListingCache> zip_cache_;
+    std::unique_ptr<RescanSession> rescan_session_;  // the running rescan
+    bool rescan_waiting_ = false;                    // it waits for the workers' next result
+    std::atomic<bool> rescan_wake_posted_{false};    // a worker's wake-up is on its way
     RomInfoWindow* own_rom_info_ =
         nullptr;                // made on first use when no owner holds a RomInfoWindow
     int filter_box_index_ = 0;  // the filter box's index at its focus or its last handled change

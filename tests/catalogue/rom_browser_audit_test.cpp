@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -72,6 +73,19 @@ protected:
 
     static void Click(QWidget& form, const char* button) {
         QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+    }
+
+    // Clicks "&Rescan" and lets the window's events run until the rescan, which
+    // reads the zips on worker threads, has ended.
+    static void RescanAndWait(RomBrowserWindow& form) {
+        Click(form, "rescan_button_");
+        QElapsedTimer waited;
+        waited.start();
+        while (form.ScanRunning() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            10);
+        }
+        EXPECT_FALSE(form.ScanRunning()) << "the rescan ends";
     }
 
     // Clicks row `row`; the rows are in set name order.
@@ -159,7 +173,7 @@ TEST_F(BrowserAudit, RescanAuditsEverySetShowingProgressThenLeavesTheRescanState
     Seen seen;
     WatchRescan(*form, seen);
 
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
 
     EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
     EXPECT_EQ(2, library_.program.catalogue.AvailableCount);
@@ -192,7 +206,7 @@ TEST_F(BrowserAudit, RescanAuditsEverySetShowingProgressThenLeavesTheRescanState
     alone->show();
     Seen seen_alone;
     WatchRescan(*alone, seen_alone);
-    Click(*alone, "rescan_button_");
+    RescanAndWait(*alone);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ((std::vector<QString>{"Auditing ROMs : 100,0 %"}), seen_alone.progress);
 }
@@ -210,7 +224,7 @@ TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
         QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
     });
 
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
 
     EXPECT_EQ((std::vector<QString>{"s0", "s1", "s2", "s3"}), seen.sets)
         << "s3 is announced, then the rescan stops";
@@ -225,7 +239,7 @@ TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
     // The stop request is used up: the next rescan runs to the end, and
     // "Cancel" closes again.
     WatchRescan(*form, seen);
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
     EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
     Click(*form, "cancel_button_");
     EXPECT_FALSE(form->isVisible());
@@ -233,7 +247,7 @@ TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
 
 TEST_F(BrowserAudit, StatusCacheIsWrittenWhenTheWindowIsDestroyed) {
     RomBrowserWindow* form = CreateShown();
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
     delete form;
     EXPECT_EQ(
         "// Rom Status for Wicket\r\n"
