@@ -58,13 +58,12 @@ SetRomQuery QuerySetRoms(const GameCatalogue& catalogue, EngineApi& engine, int3
     if (query.clone) query.parent = set.Parent;
     const int32_t count = RomCount(engine, game);
     query.crcs.resize(static_cast<size_t>(count));
-    query.zero_crc_names.resize(static_cast<size_t>(count));
     for (int32_t j = 0; j < count; ++j) {
         const uint32_t crc = RomCrc(engine, j, game);
         query.crcs[static_cast<size_t>(j)] = crc;
         if (crc == 0) {
-            query.zero_crc_names[static_cast<size_t>(j)] =
-                engine.InfoStr(ARCSND_TEXT_ROM_NAME, RomImageArgument(j, game));
+            query.zero_crc_names.emplace_back(
+                j, engine.InfoStr(ARCSND_TEXT_ROM_NAME, RomImageArgument(j, game)));
         }
     }
     return query;
@@ -86,10 +85,14 @@ RomStatus AuditQueriedSet(const SetRomQuery& query, const std::vector<std::strin
         const std::shared_ptr<const ZipListing> own = listings(*own_zip);
         if (own->Readable()) {
             for (size_t j = 0; j < count; ++j) {
-                const uint32_t crc = query.crcs[j];
-                const bool present =
-                    own->HasCrc(crc) || (crc == 0 && own->FindByName(query.zero_crc_names[j]));
-                if (present) {
+                if (own->HasCrc(query.crcs[j])) {
+                    found[j] = true;
+                    --remaining;
+                }
+            }
+            // A file with expected CRC 0 also counts when its name is there.
+            for (const auto& [j, name] : query.zero_crc_names) {
+                if (!found[j] && own->FindByName(name)) {
                     found[j] = true;
                     --remaining;
                 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/rom_directories.h"
@@ -50,8 +51,9 @@ struct SetRomQuery {
     std::string zip;     // the set's zip name, without ".zip"
     std::string parent;  // the parent's zip name for a clone, else empty
     bool clone = false;
-    std::vector<uint32_t> crcs;               // expected CRC-32 of each ROM file
-    std::vector<std::string> zero_crc_names;  // a file's name where its CRC is 0, else empty
+    std::vector<uint32_t> crcs;  // expected CRC-32 of each ROM file
+    // The file number and name of each file whose expected CRC is 0, in file order.
+    std::vector<std::pair<size_t, std::string>> zero_crc_names;
 };
 SetRomQuery QuerySetRoms(const GameCatalogue& catalogue, EngineApi& engine, int32_t game);
 

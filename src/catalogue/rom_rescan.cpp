@@ -34,20 +34,50 @@ RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
       options_(options),
       game_count_(catalogue.GameCount()),
       results_(new std::atomic<uint8_t>[static_cast<size_t>(std::max(game_count_, 0))]()) {
-    queries_.reserve(static_cast<size_t>(game_count_));
-    for (int32_t game = 0; game < game_count_; ++game)
-        queries_.push_back(QuerySetRoms(catalogue_, engine, game));
     zips_.BeginRun(!options_.full);
-
+    queries_.resize(static_cast<size_t>(game_count_));
     const int32_t chunks = (game_count_ + kSetsPerChunk - 1) / kSetsPerChunk;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(chunks, 1));
     workers_ = std::make_unique<QThreadPool>();
     workers_->setMaxThreadCount(threads);
     for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
+
+    // The workers read the first zips while the engine is asked about the rest.
+    try {
+        for (int32_t game = 0; game < game_count_; ++game) {
+            queries_[static_cast<size_t>(game)] = QuerySetRoms(catalogue_, engine, game);
+            if ((game + 1) % kSetsPerChunk == 0) PublishQueries(game + 1);
+        }
+        PublishQueries(game_count_);
+    } catch (...) {
+        cancelled_ = true;
+        PublishQueries(queries_ready_.load());
+        workers_->waitForDone();
+        throw;
+    }
+}
+
+void RescanSession::PublishQueries(int32_t end) {
+    {
+        std::lock_guard lock(wait_mutex_);
+        queries_ready_ = end;
+    }
+    queries_arrived_.notify_all();
+}
+
+bool RescanSession::AwaitQueries(int32_t end) {
+    if (queries_ready_.load() >= end) return true;
+    std::unique_lock lock(wait_mutex_);
+    queries_arrived_.wait(lock, [&] { return cancelled_.load() || queries_ready_.load() >= end; });
+    return !cancelled_.load();
 }
 
 RescanSession::~RescanSession() {
-    cancelled_ = true;
+    {
+        std::lock_guard lock(wait_mutex_);
+        cancelled_ = true;
+    }
+    queries_arrived_.notify_all();
     workers_->waitForDone();
 }
 
@@ -57,6 +87,7 @@ void RescanSession::Work() {
         const int32_t first = next_chunk_.fetch_add(1) * kSetsPerChunk;
         if (first >= game_count_) break;
         const int32_t end = std::min(first + kSetsPerChunk, game_count_);
+        if (!AwaitQueries(end)) break;
         for (int32_t game = first; game < end && !cancelled_.load(); ++game) {
             const RomStatus status =
                 AuditQueriedSet(queries_[static_cast<size_t>(game)], rom_dirs_, listings);

@@ -94,6 +94,8 @@ public:
 
 private:
     void Work();
+    bool AwaitQueries(int32_t end);
+    void PublishQueries(int32_t end);
     bool ResultIn(int32_t game) const;
     Step Finish();
     void Send(int32_t next_game);
@@ -104,7 +106,11 @@ private:
     const std::function<void()> result_ready_;
     const RescanOptions options_;
     const int32_t game_count_;
-    std::vector<SetRomQuery> queries_;  // read-only once the workers run
+    // Filled on the session's thread while the workers start on the sets
+    // before queries_ready_; read-only to them.
+    std::vector<SetRomQuery> queries_;
+    std::atomic<int32_t> queries_ready_{0};
+    std::condition_variable queries_arrived_;
     // A set's status + 1 once a worker judged it; 0 while it waits.
     std::unique_ptr<std::atomic<uint8_t>[]> results_;
     std::atomic<int32_t> next_chunk_{0};

@@ -1,6 +1,6 @@
 #include "catalogue/zip_cache.h"
 
-#include <cstring>
+#include <chrono>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -14,9 +14,14 @@ namespace {
 // The file: the magic text, then the records, then a 64-bit FNV-1a checksum
 // of all that precedes it, all numbers little-endian. A file that does not end
 // in its checksum was cut short or changed and is not trusted at all.
-//   record: u32 path length, path, u64 size, i64 time, u8 readable,
+//   record: u32 path length, path, u64 size, i64 time, u8 flags (1 readable,
+//           2 settled),
 //           u32 entries, per entry: u32 name length, name, u32 crc, u64 size,
 //           u8 folder
+// How long before its read a zip must have been written for its time to be
+// trusted: more than the coarsest file time step of the usual file systems.
+constexpr int64_t kSettleNs = 2'000'000'000;
+
 constexpr std::string_view kMagic = "Wicket zip cache 1\n";
 
 uint64_t Fnv1a(std::string_view bytes) {
@@ -108,7 +113,9 @@ void ZipListingCache::Load(const std::string& path) {
         record.size_bytes = reader.Number(8);
         record.modified_ns = static_cast<int64_t>(reader.Number(8));
         ZipDirectory directory;
-        directory.ok = reader.Number(1) != 0;
+        const uint64_t flags = reader.Number(1);
+        directory.ok = (flags & 1) != 0;
+        record.settled = (flags & 2) != 0;
         const uint64_t entry_count = reader.Count(kLeastEntryBytes);
         directory.entries.reserve(entry_count);
         for (uint64_t i = 0; i < entry_count && reader.Ok(); ++i) {
@@ -134,7 +141,7 @@ std::string ZipListingCache::Save(const std::string& path) const {
             writer.Text(zip_path);
             writer.Number(record.size_bytes, 8);
             writer.Number(static_cast<uint64_t>(record.modified_ns), 8);
-            writer.Number(record.listing->Readable() ? 1 : 0, 1);
+            writer.Number((record.listing->Readable() ? 1 : 0) | (record.settled ? 2 : 0), 1);
             const std::vector<ZipEntry>& entries = record.listing->Entries();
             writer.Number(entries.size(), 4);
             for (const ZipEntry& entry : entries) {
@@ -171,7 +178,7 @@ std::shared_ptr<const ZipListing> ZipListingCache::Listing(const FoundZip& zip) 
             Record& record = known->second;
             const bool unchanged =
                 record.size_bytes == zip.size_bytes && record.modified_ns == zip.modified_ns;
-            if (unchanged && (reuse_stored_ || record.seen_in_run == run_)) {
+            if (unchanged && (record.seen_in_run == run_ || (reuse_stored_ && record.settled))) {
                 record.seen_in_run = run_;
                 return record.listing;
             }
@@ -179,9 +186,14 @@ std::shared_ptr<const ZipListing> ZipListingCache::Listing(const FoundZip& zip) 
     }
     // Read without the lock, so the other threads go on meanwhile; two threads
     // asking for one new zip at once both read it, which costs time only.
+    const int64_t read_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
     auto listing = std::make_shared<const ZipListing>(ReadZipDirectory(zip.path));
     ++reads_this_run_;
+    const bool settled = zip.modified_ns < read_ns - kSettleNs;
     std::lock_guard lock(mutex_);
-    records_.insert_or_assign(zip.path, Record{zip.size_bytes, zip.modified_ns, run_, listing});
+    records_.insert_or_assign(zip.path,
+                              Record{zip.size_bytes, zip.modified_ns, run_, settled, listing});
     return listing;
 }

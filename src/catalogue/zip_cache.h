@@ -37,7 +37,8 @@ public:
     void ForgetUnseen();
 
     // The directory of `zip`, from the cache when its size and time match, else
-    // read from the disk and remembered.
+    // read from the disk and remembered. A zip modified less than two seconds
+    // before it was read is read again by the next rescan whatever its time.
     std::shared_ptr<const ZipListing> Listing(const FoundZip& zip);
 
     size_t ZipCount() const { return records_.size(); }
@@ -49,6 +50,9 @@ private:
         uint64_t size_bytes = 0;
         int64_t modified_ns = 0;
         uint32_t seen_in_run = 0;
+        // False when the zip was read in the same moment it was last written: a
+        // write right after the read could keep both its size and its time.
+        bool settled = false;
         std::shared_ptr<const ZipListing> listing;
     };
 
