@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "catalogue/rom_info_window.h"
 #include "catalogue/rom_list_model.h"
 #include "catalogue/status_cache.h"
+#include "catalogue/zip_cache.h"
 #include "find_widget.h"
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
@@ -243,6 +246,39 @@ TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
     EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
     Click(*form, "cancel_button_");
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BrowserAudit, ZipCacheBesideTheStatusCacheAndAFullRescanThatReadsEveryZip) {
+    // s0.zip written long ago, so that its size and time are trusted.
+    const auto backdate = [&](const std::filesystem::file_time_type& time) {
+        std::filesystem::last_write_time(library_.RomPath("s0.zip"), time);
+    };
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    backdate(long_ago);
+    RomBrowserWindow* form = CreateShown();
+    RescanAndWait(*form);
+    EXPECT_TRUE(std::filesystem::is_regular_file(library_.app.AppDir() + kZipCacheFileName));
+    ASSERT_EQ(kOK, library_.program.catalogue.games[0].Status);
+
+    // Other contents behind the same size and time: only a full rescan sees them.
+    ASSERT_TRUE(WriteZip(library_.RomPath("s0.zip"), {{"other.bin", "x"}}));
+    backdate(long_ago);
+    RescanAndWait(*form);
+    EXPECT_EQ(kOK, library_.program.catalogue.games[0].Status);
+
+    auto* full = form->findChild<QAction*>("full_rescan_action_");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(QString("&Full Rescan"), full->text());
+    full->trigger();
+    EXPECT_TRUE(form->ScanRunning());
+    QElapsedTimer waited;
+    waited.start();
+    while (form->ScanRunning() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_EQ((std::vector<RomStatus>{kProblem, kProblem, kMissing, kProblem}),
+              library_.Statuses());
+    EXPECT_EQ(QString("&Rescan"), Find<QPushButton>(*form, "rescan_button_")->text());
+    delete form;
 }
 
 TEST_F(BrowserAudit, StatusCacheIsWrittenWhenTheWindowIsDestroyed) {
