@@ -87,7 +87,11 @@ void RomBrowserWindow::ConnectRescanButton() {
 }
 
 // "Cancel" while a rescan runs: no further set is audited.
-void RomBrowserWindow::StopRescan() { scan_stop_requested_ = true; }
+void RomBrowserWindow::StopRescan() {
+    scan_stop_requested_ = true;
+    // While it waits for the workers, nothing else would bring the stop to it.
+    if (rescan_waiting_) ContinueRescan();
+}
 
 void RomBrowserWindow::Rescan() {
     StartRescan(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));

@@ -135,9 +135,10 @@ private:
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
     // The zip directories of the last rescan, read from their file at the first rescan.
     std::unique_ptr<ZipListingCache> zip_cache_;
-    std::unique_ptr<RescanSession> rescan_session_;  // the running rescan
-    bool rescan_waiting_ = false;                    // it waits for the workers' next result
-    std::atomic<bool> rescan_wake_posted_{false};    // a worker's wake-up is on its way
+    bool rescan_waiting_ = false;                  // it waits for the workers' next result
+    std::atomic<bool> rescan_wake_posted_{false};  // a worker's wake-up is on its way
+    // The running rescan; declared last of these, so its workers end first.
+    std::unique_ptr<RescanSession> rescan_session_;
     RomInfoWindow* own_rom_info_ =
         nullptr;                // made on first use when no owner holds a RomInfoWindow
     int filter_box_index_ = 0;  // the filter box's index at its focus or its last handled change
