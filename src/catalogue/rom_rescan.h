@@ -69,10 +69,12 @@ public:
         Done,     // PendingReport is the final report; Outcome is final
     };
 
-    // Asks the engine about every set (on this thread: no worker touches the
-    // engine or the catalogue), then starts the workers, which take unchanged
-    // zips from `zips` unless options.full is set. `result_ready` runs on a
-    // worker thread whenever results came in; it may be empty.
+    // Starts the workers and asks the engine about every set on this thread
+    // meanwhile (no worker touches the engine or the catalogue), handing the
+    // answers over a chunk of sets at a time; returns once all are asked. The
+    // workers take unchanged zips from `zips` unless options.full is set.
+    // `result_ready` runs on a worker thread whenever results came in; it may
+    // be empty.
     RescanSession(GameCatalogue& catalogue, EngineApi& engine, std::vector<std::string> rom_dirs,
                   ZipListingCache& zips, std::function<void()> result_ready,
                   const RescanOptions& options);
