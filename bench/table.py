@@ -136,15 +136,32 @@ def startup_rows(table, big, demo, demo_games, dats=None):
                   "ms", "")
 
 
+def ratio(top, bottom):
+    return top / bottom if top is not None and bottom else None
+
+
 def rescan_rows(table, audit):
+    """Wall times of one run side by side: the rescan on every core, the same
+    library unchanged (zips from the zip cache), a single-threaded libzip
+    open-and-list of the same zips (the floor of one core) and Python's
+    zipfile doing the same audit."""
     for sets, files in ((10000, 8), (500, 128)):
         suffix = f"sets:{sets}/files:{files}/"
-        ours = bench(audit, f"BM_RescanIndexed/{suffix}")
+        full = bench(audit, f"BM_RescanIndexed/{suffix}")
+        unchanged = bench(audit, f"BM_RescanUnchanged/{suffix}")
+        floor = bench(audit, f"BM_LibzipFloor/{suffix}")
         python = bench(audit, f"BM_PythonZipfile/{suffix}")
-        table.add(f"full rescan, {sets:,} sets of {files} files", ours and ours["sets/s"],
-                  number(python and python["sets/s"]), "sets/s",
-                  "baseline: the same audit with Python's `zipfile`; "
-                  "generated library, 5 % damaged, 5 % missing")
+        full_ms, floor_ms, python_ms = ms(full, "real_time"), ms(floor, "real_time"), ms(python, "real_time")
+        faster = ratio(python_ms, full_ms)
+        table.add(f"full rescan, {sets:,} sets of {files} files", full_ms, floor_ms, "ms",
+                  f"{number(ratio(full_ms, floor_ms))} × the floor (goal ≤ 0.75); "
+                  f"Python `zipfile` {number(python_ms)} ms, {number(faster)} × slower (goal ≥ 2.5); "
+                  f"CPU {number(ms(full))} ms / floor {number(ms(floor))} ms; baseline: one thread "
+                  "of libzip opening and listing every zip; generated library, 5 % damaged, 5 % missing")
+        unchanged_ms = ms(unchanged, "real_time")
+        table.add(f"rescan of the same {sets:,} sets unchanged", unchanged_ms, floor_ms, "ms",
+                  f"{number(ratio(unchanged_ms, floor_ms))} × the floor (goal ≤ 0.1); "
+                  f"CPU {number(ms(unchanged))} ms; no zip opened, sizes and times from the zip cache")
 
 
 def cpu_rows(table, cpu, mpv_note):

@@ -1,6 +1,9 @@
-// Full rescan of a generated ROM library: the indexed audit against a plain
-// walk of the zip entries per ROM file (the loop as written in the audit's
-// description) and against a Python zipfile script doing the same matching.
+// Full rescan of a generated ROM library on every core: the rescan against a
+// plain walk of the zip entries per ROM file on one thread (the loop as
+// written in the audit's description), against a Python zipfile script doing
+// the same matching, and against the floor of one core, libzip opening and
+// listing every zip once. The rescan of the same library unchanged takes the
+// zips from the zip cache.
 // Two shapes: many small sets (AUDIT_BENCH_SETS of them, default 10,000, with
 // 8 files each) and a few large ones (500 sets of 128 files), where walking
 // the entries again for each file costs most. The same rescan through the ROM
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +33,9 @@
 #include "catalogue/rom_browser_window.h"
 #include "catalogue/rom_directories.h"
 #include "catalogue/rom_rescan.h"
+#include "catalogue/zip_cache.h"
 #include "model/program.h"
+#include "zip_list_floor.h"
 
 using namespace audit_fixtures;
 
@@ -42,6 +48,12 @@ struct Library {
     GameCatalogue catalogue;
     std::string manifest;  // one line per set for the Python script
 };
+
+// Written long ago, as a collection is: the zip cache trusts its time.
+void Backdate(const std::string& path) {
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
 
 // Parents hold `roms_per_set` files; a clone shares half of them with its
 // parent and keeps its own half in its zip. 5 % of the zips are damaged, 5 %
@@ -88,6 +100,7 @@ Library& GeneratedLibrary(int set_count, int roms_per_set) {
             if (roll < 5) continue;
             if (roll < 10) {
                 WriteBytes(path, "damaged");
+                Backdate(path);
                 continue;
             }
             ZipContents entries;
@@ -97,6 +110,7 @@ Library& GeneratedLibrary(int set_count, int roms_per_set) {
                 entries.push_back({game.roms[j].name, data[j]});
             }
             if (!WriteZip(path, entries)) std::abort();
+            Backdate(path);
         }
         lib->catalogue = CatalogueOf(lib->engine);
         std::ostringstream manifest;
@@ -189,6 +203,27 @@ void BM_RescanIndexed(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
 }
 
+// The library again with nothing changed: every zip's size and time match the
+// zip cache, so no zip is opened.
+void BM_RescanUnchanged(benchmark::State& state) {
+    Library& lib = LibraryFor(state);
+    GameCatalogue catalogue = lib.catalogue;
+    std::atomic<bool> stop{false};
+    ZipListingCache zips;
+    RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips);
+    for (auto _ : state) RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips);
+    SetCounters(state, catalogue);
+    state.counters["zips_read"] = static_cast<double>(zips.ReadsThisRun());
+}
+
+void BM_LibzipFloor(benchmark::State& state) {
+    Library& lib = LibraryFor(state);
+    ZipListFloorCount count;
+    for (auto _ : state) count = ListEveryZip(lib.dirs[0]);
+    state.counters["zips"] = static_cast<double>(count.zips);
+    state.counters["entries"] = static_cast<double>(count.entries);
+}
+
 void BM_RescanPlainWalk(benchmark::State& state) {
     Library& lib = LibraryFor(state);
     GameCatalogue catalogue = lib.catalogue;
@@ -230,6 +265,10 @@ void BM_RescanInWindow(benchmark::State& state) {
         last_ms = 0;
         probe.start();
         rescan->click();
+        // The click starts the rescan; its results come in through the event loop.
+        while (form->ScanRunning()) {
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        }
         probe.stop();
         // The end of the rescan is one more wait for the timer.
         longest_gap_ms = std::max(longest_gap_ms, clock.elapsed() - last_ms);
@@ -276,10 +315,12 @@ void Shapes(benchmark::internal::Benchmark* bench) {
     bench->Args({env ? std::max(1, std::atoi(env)) : 10000, 8});
     bench->Args({500, 128});
     bench->ArgNames({"sets", "files"});
-    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
 BENCHMARK(BM_RescanIndexed)->Apply(Shapes);
+BENCHMARK(BM_RescanUnchanged)->Apply(Shapes);
+BENCHMARK(BM_LibzipFloor)->Apply(Shapes);
 BENCHMARK(BM_RescanPlainWalk)->Apply(Shapes);
 BENCHMARK(BM_RescanInWindow)->Apply(Shapes);
 BENCHMARK(BM_PythonZipfile)->Apply(Shapes)->Iterations(3);

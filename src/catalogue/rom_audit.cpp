@@ -12,58 +12,14 @@ namespace {
 
 constexpr std::string_view kNotFound = "Not found";
 
-// A zip's directory read once: the CRC-32 of every file entry, sorted for
-// lookup, and the entries themselves for the rarer search by name. Folder
-// entries take part in neither: a folder is never a ROM file, and its stored
-// CRC of 0 must not stand in for a file whose expected CRC is 0.
-class ZipIndex {
-public:
-    explicit ZipIndex(ZipDirectory directory) : entries_(std::move(directory.entries)) {
-        crcs_.reserve(entries_.size());
-        for (const ZipEntry& entry : entries_) {
-            if (!entry.is_folder) crcs_.push_back(entry.crc32);
-        }
-        std::sort(crcs_.begin(), crcs_.end());
-    }
+std::shared_ptr<const ZipListing> ReadListing(const FoundZip& zip) {
+    return std::make_shared<const ZipListing>(ReadZipDirectory(zip.path));
+}
 
-    bool HasCrc(uint32_t crc) const { return std::binary_search(crcs_.begin(), crcs_.end(), crc); }
-
-    // The first file entry, in directory order, named `name` in any folder of
-    // the zip, ignoring ASCII letter case.
-    const ZipEntry* FindByName(std::string_view name) const {
-        if (name.empty()) return nullptr;
-        for (const ZipEntry& entry : entries_) {
-            if (!entry.is_folder && NameMatches(entry.name, name)) return &entry;
-        }
-        return nullptr;
-    }
-
-private:
-    static bool SameLetters(std::string_view a, std::string_view b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-            return fold(x) == fold(y);
-        });
-    }
-
-    static bool NameMatches(std::string_view entry, std::string_view name) {
-        if (entry.size() < name.size()) return false;
-        const size_t folder_length = entry.size() - name.size();
-        if (folder_length > 0 && entry[folder_length - 1] != '/' &&
-            entry[folder_length - 1] != '\\') {
-            return false;
-        }
-        return SameLetters(entry.substr(folder_length), name);
-    }
-
-    std::vector<ZipEntry> entries_;
-    std::vector<uint32_t> crcs_;
-};
-
-std::optional<ZipIndex> ReadZipIndex(const std::string& path) {
-    ZipDirectory directory = ReadZipDirectory(path);
-    if (!directory.ok) return std::nullopt;
-    return ZipIndex(std::move(directory));
+std::optional<ZipListing> ReadZipIndex(const std::string& path) {
+    ZipListing listing(ReadZipDirectory(path));
+    if (!listing.Readable()) return std::nullopt;
+    return listing;
 }
 
 // A file number travels in the upper half of a 32-bit signed argument, so no
@@ -93,34 +49,51 @@ bool InRange(const GameCatalogue& catalogue, int32_t game) {
 
 }  // namespace
 
-RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
-                   const std::vector<std::string>& rom_dirs, int32_t game) {
-    if (!InRange(catalogue, game)) return RomStatus::Missing;
+SetRomQuery QuerySetRoms(const GameCatalogue& catalogue, EngineApi& engine, int32_t game) {
+    SetRomQuery query;
+    if (!InRange(catalogue, game)) return query;
     const GameRecord& set = catalogue.games[static_cast<size_t>(game)];
+    query.zip = set.Zip;
+    query.clone = engine.InfoInt(ARCSND_INFO_HAS_PARENT, game) == 1;
+    if (query.clone) query.parent = set.Parent;
+    const int32_t count = RomCount(engine, game);
+    query.crcs.resize(static_cast<size_t>(count));
+    for (int32_t j = 0; j < count; ++j) {
+        const uint32_t crc = RomCrc(engine, j, game);
+        query.crcs[static_cast<size_t>(j)] = crc;
+        if (crc == 0) {
+            query.zero_crc_names.emplace_back(
+                j, engine.InfoStr(ARCSND_TEXT_ROM_NAME, RomImageArgument(j, game)));
+        }
+    }
+    return query;
+}
 
-    const std::optional<std::string> own_zip = FindSetZip(rom_dirs, set.Zip);
-    std::optional<std::string> parent_zip;
-    if (engine.InfoInt(ARCSND_INFO_HAS_PARENT, game) == 1)
-        parent_zip = FindSetZip(rom_dirs, set.Parent);
+RomStatus AuditQueriedSet(const SetRomQuery& query, const std::vector<std::string>& rom_dirs,
+                          const ZipListingSource& listings) {
+    const std::optional<FoundZip> own_zip = FindSetZipFile(rom_dirs, query.zip);
+    std::optional<FoundZip> parent_zip;
+    if (query.clone) parent_zip = FindSetZipFile(rom_dirs, query.parent);
     if (!own_zip && !parent_zip) return RomStatus::Missing;
 
-    const int32_t count = RomCount(engine, game);
-    std::vector<uint32_t> crcs(static_cast<size_t>(count));
-    for (int32_t j = 0; j < count; ++j) crcs[static_cast<size_t>(j)] = RomCrc(engine, j, game);
-    std::vector<bool> found(static_cast<size_t>(count), false);
-    int32_t remaining = count;
+    const size_t count = query.crcs.size();
+    std::vector<bool> found(count, false);
+    size_t remaining = count;
     if (remaining == 0) return RomStatus::OK;
 
     if (own_zip) {
-        if (const std::optional<ZipIndex> index = ReadZipIndex(*own_zip)) {
-            for (int32_t j = 0; j < count; ++j) {
-                const uint32_t crc = crcs[static_cast<size_t>(j)];
-                const bool present =
-                    index->HasCrc(crc) ||
-                    (crc == 0 && index->FindByName(engine.InfoStr(ARCSND_TEXT_ROM_NAME,
-                                                                  RomImageArgument(j, game))));
-                if (present) {
-                    found[static_cast<size_t>(j)] = true;
+        const std::shared_ptr<const ZipListing> own = listings(*own_zip);
+        if (own->Readable()) {
+            for (size_t j = 0; j < count; ++j) {
+                if (own->HasCrc(query.crcs[j])) {
+                    found[j] = true;
+                    --remaining;
+                }
+            }
+            // A file with expected CRC 0 also counts when its name is there.
+            for (const auto& [j, name] : query.zero_crc_names) {
+                if (!found[j] && own->FindByName(name)) {
+                    found[j] = true;
                     --remaining;
                 }
             }
@@ -131,15 +104,20 @@ RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
     // The parent supplies CRC matches only: a CRC-0 file present there just by
     // name stays missing, unlike in the detailed audit.
     if (parent_zip) {
-        if (const std::optional<ZipIndex> index = ReadZipIndex(*parent_zip)) {
-            for (int32_t j = 0; j < count; ++j) {
-                if (!found[static_cast<size_t>(j)] && index->HasCrc(crcs[static_cast<size_t>(j)])) {
-                    --remaining;
-                }
+        const std::shared_ptr<const ZipListing> parent = listings(*parent_zip);
+        if (parent->Readable()) {
+            for (size_t j = 0; j < count; ++j) {
+                if (!found[j] && parent->HasCrc(query.crcs[j])) --remaining;
             }
         }
     }
     return remaining == 0 ? RomStatus::OK : RomStatus::Problem;
+}
+
+RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
+                   const std::vector<std::string>& rom_dirs, int32_t game) {
+    if (!InRange(catalogue, game)) return RomStatus::Missing;
+    return AuditQueriedSet(QuerySetRoms(catalogue, engine, game), rom_dirs, ReadListing);
 }
 
 DetailedAudit AuditSetDetailed(GameCatalogue& catalogue, EngineApi& engine,
@@ -175,7 +153,7 @@ DetailedAudit AuditSetDetailed(GameCatalogue& catalogue, EngineApi& engine,
     int32_t remaining = count;
 
     if (own_zip) {
-        if (const std::optional<ZipIndex> index = ReadZipIndex(*own_zip)) {
+        if (const std::optional<ZipListing> index = ReadZipIndex(*own_zip)) {
             for (RomFileInfo& file : audit.files) {
                 if (index->HasCrc(file.CRC)) {
                     file.Found = true;
@@ -191,7 +169,7 @@ DetailedAudit AuditSetDetailed(GameCatalogue& catalogue, EngineApi& engine,
     }
 
     if (remaining != 0 && parent_zip) {
-        if (const std::optional<ZipIndex> index = ReadZipIndex(*parent_zip)) {
+        if (const std::optional<ZipListing> index = ReadZipIndex(*parent_zip)) {
             for (RomFileInfo& file : audit.files) {
                 if (file.Found) continue;
                 if (index->HasCrc(file.CRC)) {

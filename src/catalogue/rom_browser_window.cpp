@@ -331,7 +331,7 @@ QWidget* RomBrowserWindow::CreateBrowserPage() {
     connect(ok_button_, &QPushButton::clicked, this, &RomBrowserWindow::ChooseFocusedGame);
     connect(cancel_button_, &QPushButton::clicked, this, &RomBrowserWindow::CancelOrStopRescan);
     connect(options_button_, &QPushButton::clicked, this, &RomBrowserWindow::ShowOptions);
-    connect(rescan_button_, &QPushButton::clicked, this, &RomBrowserWindow::Rescan);
+    ConnectRescanButton();
     connect(audit_button_, &QPushButton::clicked, this, &RomBrowserWindow::AuditFocusRow);
     return browser_page_;
 }

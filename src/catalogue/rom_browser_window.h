@@ -11,6 +11,8 @@
 
 #include "catalogue/rom_columns.h"
 #include "catalogue/rom_list_sort.h"
+#include "catalogue/rom_rescan.h"
+#include "catalogue/zip_cache.h"
 #include "model/program.h"
 #include "model/settings_file.h"
 
@@ -142,8 +144,14 @@ private:
     // single-set audit).
     void ReadRomStatuses();
     void WriteRomStatusCache();
+    std::string CacheFolder() const;
+    void ConnectRescanButton();
     void StopRescan();
     void Rescan();
+    void StartRescan(bool full);
+    void ContinueRescan();
+    void WakeRescan();
+    void FinishRescan();
     void AuditFocusRow();
     void ShowRescanReport(const RescanReport& report);
     void LeaveRescanState();
@@ -166,6 +174,12 @@ private:
     bool list_built_ = false;
     bool scan_running_ = false;
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
+    // The zip directories of the last rescan, read from their file at the first rescan.
+    std::unique_ptr<ZipListingCache> zip_cache_;
+    bool rescan_waiting_ = false;                  // it waits for the workers' next result
+    std::atomic<bool> rescan_wake_posted_{false};  // a worker's wake-up is on its way
+    // The running rescan; declared last of these, so its workers end first.
+    std::unique_ptr<RescanSession> rescan_session_;
     RomInfoWindow* own_rom_info_ =
         nullptr;                // made on first use when no owner holds a RomInfoWindow
     int filter_box_index_ = 0;  // the filter box's index at its focus or its last handled change

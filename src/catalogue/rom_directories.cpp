@@ -2,16 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 bool IsSafeSetName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -37,12 +34,23 @@ std::vector<std::string> ResolveRomDirectories(const std::vector<std::string>& r
 
 std::optional<std::string> FindSetZip(const std::vector<std::string>& rom_dirs,
                                       std::string_view set_name) {
+    std::optional<FoundZip> found = FindSetZipFile(rom_dirs, set_name);
+    if (!found) return std::nullopt;
+    return std::move(found->path);
+}
+
+std::optional<FoundZip> FindSetZipFile(const std::vector<std::string>& rom_dirs,
+                                       std::string_view set_name) {
     if (!IsSafeSetName(set_name)) return std::nullopt;
     std::string file_name(set_name);
     file_name += ".zip";
     for (const std::string& dir : rom_dirs) {
         std::string path = JoinPath(dir, file_name);
-        if (IsRegularFile(path)) return path;
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        return FoundZip{
+            std::move(path), static_cast<uint64_t>(info.st_size),
+            static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
     }
     return std::nullopt;
 }

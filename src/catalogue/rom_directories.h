@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,3 +21,13 @@ std::string JoinPath(const std::string& directory, std::string_view file_name);
 // "." or "..", holding '/', '\\' or NUL) is never found.
 std::optional<std::string> FindSetZip(const std::vector<std::string>& rom_dirs,
                                       std::string_view set_name);
+
+// A set's zip as FindSetZip finds it, with what the stat of the search told of
+// it, so a cached directory can be checked without asking the disk again.
+struct FoundZip {
+    std::string path;
+    uint64_t size_bytes = 0;
+    int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
+};
+std::optional<FoundZip> FindSetZipFile(const std::vector<std::string>& rom_dirs,
+                                       std::string_view set_name);

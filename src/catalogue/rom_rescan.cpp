@@ -1,47 +1,185 @@
 #include "catalogue/rom_rescan.h"
 
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <utility>
+
 #include "catalogue/rom_audit.h"
+#include "catalogue/zip_cache.h"
 #include "platform/ticks.h"
+
+namespace {
+
+// Sets a worker judges between two looks at the shared counter: small enough
+// that results arrive in near game order, large enough that the counter and
+// the wake-ups cost nothing.
+constexpr int32_t kSetsPerChunk = 16;
+
+}  // namespace
 
 double RescanPercent(int32_t game, int32_t game_count) {
     if (game_count <= 1) return 100.0;
     return static_cast<double>(game) * 100.0 / static_cast<double>(game_count - 1);
 }
 
+RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
+                             std::vector<std::string> rom_dirs, ZipListingCache& zips,
+                             std::function<void()> result_ready, const RescanOptions& options)
+    : catalogue_(catalogue),
+      zips_(zips),
+      rom_dirs_(std::move(rom_dirs)),
+      result_ready_(std::move(result_ready)),
+      options_(options),
+      game_count_(catalogue.GameCount()),
+      results_(new std::atomic<uint8_t>[static_cast<size_t>(std::max(game_count_, 0))]()) {
+    zips_.BeginRun(!options_.full);
+    queries_.resize(static_cast<size_t>(game_count_));
+    const int32_t chunks = (game_count_ + kSetsPerChunk - 1) / kSetsPerChunk;
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(chunks, 1));
+    workers_ = std::make_unique<QThreadPool>();
+    workers_->setMaxThreadCount(threads);
+    for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
+
+    // The workers read the first zips while the engine is asked about the rest.
+    try {
+        for (int32_t game = 0; game < game_count_; ++game) {
+            queries_[static_cast<size_t>(game)] = QuerySetRoms(catalogue_, engine, game);
+            if ((game + 1) % kSetsPerChunk == 0) PublishQueries(game + 1);
+        }
+        PublishQueries(game_count_);
+    } catch (...) {
+        cancelled_ = true;
+        PublishQueries(queries_ready_.load());
+        workers_->waitForDone();
+        throw;
+    }
+}
+
+void RescanSession::PublishQueries(int32_t end) {
+    {
+        std::lock_guard lock(wait_mutex_);
+        queries_ready_ = end;
+    }
+    queries_arrived_.notify_all();
+}
+
+bool RescanSession::AwaitQueries(int32_t end) {
+    if (queries_ready_.load() >= end) return true;
+    std::unique_lock lock(wait_mutex_);
+    queries_arrived_.wait(lock, [&] { return cancelled_.load() || queries_ready_.load() >= end; });
+    return !cancelled_.load();
+}
+
+RescanSession::~RescanSession() {
+    {
+        std::lock_guard lock(wait_mutex_);
+        cancelled_ = true;
+    }
+    queries_arrived_.notify_all();
+    workers_->waitForDone();
+}
+
+void RescanSession::Work() {
+    const ZipListingSource listings = [this](const FoundZip& zip) { return zips_.Listing(zip); };
+    while (!cancelled_.load()) {
+        const int32_t first = next_chunk_.fetch_add(1) * kSetsPerChunk;
+        if (first >= game_count_) break;
+        const int32_t end = std::min(first + kSetsPerChunk, game_count_);
+        if (!AwaitQueries(end)) break;
+        for (int32_t game = first; game < end && !cancelled_.load(); ++game) {
+            const RomStatus status =
+                AuditQueriedSet(queries_[static_cast<size_t>(game)], rom_dirs_, listings);
+            results_[static_cast<size_t>(game)].store(static_cast<uint8_t>(status) + 1);
+        }
+        {
+            // Under the lock, so that a waiter cannot miss the wake-up between
+            // its look at the results and its wait.
+            std::lock_guard lock(wait_mutex_);
+        }
+        result_arrived_.notify_all();
+        if (result_ready_) result_ready_();
+    }
+}
+
+bool RescanSession::ResultIn(int32_t game) const {
+    return results_[static_cast<size_t>(game)].load() != 0;
+}
+
+void RescanSession::WaitForResult() {
+    if (finished_ || next_game_ >= game_count_) return;
+    std::unique_lock lock(wait_mutex_);
+    result_arrived_.wait(lock, [this] { return ResultIn(next_game_); });
+}
+
+RescanSession::Step RescanSession::Advance(bool stop_requested) {
+    if (finished_) return Step::Done;
+    if (!started_) {
+        started_ = true;
+        if (stop_requested || game_count_ == 0) return Finish();
+        Send(0);
+        return Step::Report;
+    }
+    if (resuming_after_report_) {
+        resuming_after_report_ = false;
+        last_report_tick_ = Ticks::Now();
+    }
+    while (true) {
+        if (stop_requested || next_game_ >= game_count_) return Finish();
+        if (!ResultIn(next_game_)) return Step::Waiting;
+        const int32_t game = next_game_++;
+        const RomStatus old_status = catalogue_.games[static_cast<size_t>(game)].Status;
+        const auto new_status =
+            static_cast<RomStatus>(results_[static_cast<size_t>(game)].load() - 1);
+        ApplySetStatus(catalogue_, game, new_status);
+        unreported_.push_back({game, old_status, new_status});
+        ++outcome_.audited;
+        if (next_game_ < game_count_ &&
+            Ticks::Since(last_report_tick_, Ticks::Now()) >= options_.report_interval_ms) {
+            Send(next_game_);
+            return Step::Report;
+        }
+    }
+}
+
+RescanSession::Step RescanSession::Finish() {
+    finished_ = true;
+    cancelled_ = true;
+    outcome_.stopped = outcome_.audited < game_count_;
+    if (!outcome_.stopped) {
+        // Every set was judged, so every zip still in use was looked at.
+        workers_->waitForDone();
+        zips_.ForgetUnseen();
+    }
+    Send(-1);
+    return Step::Done;
+}
+
+void RescanSession::Send(int32_t next_game) {
+    report_.next_game = next_game;
+    report_.percent = next_game >= 0 ? RescanPercent(next_game, game_count_) : 0.0;
+    report_.audited = outcome_.audited;
+    report_.available = catalogue_.AvailableCount;
+    report_.results = std::move(unreported_);
+    unreported_.clear();
+    resuming_after_report_ = true;
+}
+
 RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::vector<std::string>& rom_dirs,
                             const std::atomic<bool>& stop_requested,
                             const std::function<void(const RescanReport&)>& report,
-                            const RescanOptions& options) {
-    RescanOutcome outcome;
-    RescanReport pending;
-    uint32_t last_report_tick = 0;
-    auto send = [&](int32_t next_game) {
-        pending.next_game = next_game;
-        pending.percent = next_game >= 0 ? RescanPercent(next_game, catalogue.GameCount()) : 0.0;
-        pending.audited = outcome.audited;
-        pending.available = catalogue.AvailableCount;
-        if (report) report(pending);
-        pending.results.clear();
-        last_report_tick = Ticks::Now();
-    };
-
-    const int32_t count = catalogue.GameCount();
-    for (int32_t game = 0; game < count; ++game) {
-        if (stop_requested.load()) break;
-        if (game == 0 ||
-            Ticks::Since(last_report_tick, Ticks::Now()) >= options.report_interval_ms) {
-            send(game);
-            // A Cancel seen while reporting stops the rescan before this set.
-            if (stop_requested.load()) break;
+                            const RescanOptions& options, ZipListingCache* zips) {
+    ZipListingCache own_zips;
+    RescanSession session(catalogue, engine, rom_dirs, zips ? *zips : own_zips, {}, options);
+    while (true) {
+        const RescanSession::Step step = session.Advance(stop_requested.load());
+        if (step == RescanSession::Step::Waiting) {
+            session.WaitForResult();
+            continue;
         }
-        const RomStatus old_status = catalogue.games[static_cast<size_t>(game)].Status;
-        const RomStatus new_status = AuditSet(catalogue, engine, rom_dirs, game);
-        ApplySetStatus(catalogue, game, new_status);
-        pending.results.push_back({game, old_status, new_status});
-        ++outcome.audited;
+        if (report) report(session.PendingReport());
+        if (step == RescanSession::Step::Done) return session.Outcome();
     }
-    outcome.stopped = outcome.audited < count;
-    send(-1);
-    return outcome;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "catalogue/rom_audit.h"
 
 #include "model/engine_api.h"
 #include "model/rom_list.h"
@@ -31,10 +36,15 @@ struct RescanReport {
     std::vector<SetAuditChange> results;
 };
 
+class QThreadPool;
+class ZipListingCache;
+
 struct RescanOptions {
     // Least time between two reports; 0 reports before every set. The first
     // set and the end always report.
     uint32_t report_interval_ms = 50;
+    // Reads every zip again instead of taking the unchanged ones from the zip cache.
+    bool full = false;
 };
 
 struct RescanOutcome {
@@ -46,7 +56,84 @@ struct RescanOutcome {
 // only one set.
 double RescanPercent(int32_t game, int32_t game_count);
 
-// Audits every set in game order with AuditSet, storing each status and
+// One rescan. The zip directories are read and the sets judged on worker
+// threads (as many as the machine has cores), while the thread that made the
+// session applies the results to the catalogue in game order, so that the
+// catalogue has a single writer and a stopped rescan has audited exactly the
+// sets before some game.
+class RescanSession {
+public:
+    enum class Step {
+        Report,   // a report is due before the next set: show PendingReport, then Advance
+        Waiting,  // the next set's result is not in yet: Advance again once result_ready ran
+        Done,     // PendingReport is the final report; Outcome is final
+    };
+
+    // Starts the workers and asks the engine about every set on this thread
+    // meanwhile (no worker touches the engine or the catalogue), handing the
+    // answers over a chunk of sets at a time; returns once all are asked. The
+    // workers take unchanged zips from `zips` unless options.full is set.
+    // `result_ready` runs on a worker thread whenever results came in; it may
+    // be empty.
+    RescanSession(GameCatalogue& catalogue, EngineApi& engine, std::vector<std::string> rom_dirs,
+                  ZipListingCache& zips, std::function<void()> result_ready,
+                  const RescanOptions& options);
+    // Stops the workers and waits for them.
+    ~RescanSession();
+    RescanSession(const RescanSession&) = delete;
+    RescanSession& operator=(const RescanSession&) = delete;
+
+    // Applies the results that are in, in game order, until a report is due,
+    // the next result is missing, or the end. `stop_requested` ends the rescan
+    // before the next set: statuses already applied keep their new values and
+    // the workers stop. After a rescan that ran to its end, the zip cache
+    // forgets the zips no set looked at.
+    Step Advance(bool stop_requested);
+    const RescanReport& PendingReport() const { return report_; }
+    // Blocks until the next set's result is in, for a caller without an event loop.
+    void WaitForResult();
+    RescanOutcome Outcome() const { return outcome_; }
+
+private:
+    void Work();
+    bool AwaitQueries(int32_t end);
+    void PublishQueries(int32_t end);
+    bool ResultIn(int32_t game) const;
+    Step Finish();
+    void Send(int32_t next_game);
+
+    GameCatalogue& catalogue_;
+    ZipListingCache& zips_;
+    const std::vector<std::string> rom_dirs_;
+    const std::function<void()> result_ready_;
+    const RescanOptions options_;
+    const int32_t game_count_;
+    // Filled on the session's thread while the workers start on the sets
+    // before queries_ready_; read-only to them.
+    std::vector<SetRomQuery> queries_;
+    std::atomic<int32_t> queries_ready_{0};
+    std::condition_variable queries_arrived_;
+    // A set's status + 1 once a worker judged it; 0 while it waits.
+    std::unique_ptr<std::atomic<uint8_t>[]> results_;
+    std::atomic<int32_t> next_chunk_{0};
+    std::atomic<bool> cancelled_{false};
+    std::mutex wait_mutex_;
+    std::condition_variable result_arrived_;
+    std::unique_ptr<QThreadPool> workers_;
+
+    // The applying thread's side.
+    int32_t next_game_ = 0;
+    bool started_ = false;
+    bool resuming_after_report_ = false;
+    bool finished_ = false;
+    uint32_t last_report_tick_ = 0;
+    RescanReport report_;
+    std::vector<SetAuditChange> unreported_;
+    RescanOutcome outcome_;
+};
+
+// Audits every set in game order as AuditSet would, through a RescanSession
+// (with a zip cache of its own when `zips` is null), storing each status and
 // keeping AvailableCount exact as it goes. `report` runs on the calling thread
 // before a set is audited (at most once per report_interval_ms, which is where
 // the window processes its events) and once at the end with the last results.
@@ -58,4 +145,4 @@ RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::vector<std::string>& rom_dirs,
                             const std::atomic<bool>& stop_requested,
                             const std::function<void(const RescanReport&)>& report,
-                            const RescanOptions& options = {});
+                            const RescanOptions& options = {}, ZipListingCache* zips = nullptr);

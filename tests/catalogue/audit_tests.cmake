@@ -7,6 +7,7 @@ add_executable(audit_tests
   ${CMAKE_CURRENT_LIST_DIR}/rom_rescan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_cache_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack_picture_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_cache_test.cpp
 )
 target_link_libraries(audit_tests PRIVATE test_support GTest::gtest_main)
 wicket_discover_tests(audit_tests unit)

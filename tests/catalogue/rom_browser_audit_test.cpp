@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +24,7 @@
 #include "catalogue/rom_info_window.h"
 #include "catalogue/rom_list_model.h"
 #include "catalogue/status_cache.h"
+#include "catalogue/zip_cache.h"
 #include "find_widget.h"
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
@@ -72,6 +76,19 @@ protected:
 
     static void Click(QWidget& form, const char* button) {
         QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+    }
+
+    // Clicks "&Rescan" and lets the window's events run until the rescan, which
+    // reads the zips on worker threads, has ended.
+    static void RescanAndWait(RomBrowserWindow& form) {
+        Click(form, "rescan_button_");
+        QElapsedTimer waited;
+        waited.start();
+        while (form.ScanRunning() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            10);
+        }
+        EXPECT_FALSE(form.ScanRunning()) << "the rescan ends";
     }
 
     // Clicks row `row`; the rows are in set name order.
@@ -159,7 +176,7 @@ TEST_F(BrowserAudit, RescanAuditsEverySetShowingProgressThenLeavesTheRescanState
     Seen seen;
     WatchRescan(*form, seen);
 
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
 
     EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
     EXPECT_EQ(2, library_.program.catalogue.AvailableCount);
@@ -192,7 +209,7 @@ TEST_F(BrowserAudit, RescanAuditsEverySetShowingProgressThenLeavesTheRescanState
     alone->show();
     Seen seen_alone;
     WatchRescan(*alone, seen_alone);
-    Click(*alone, "rescan_button_");
+    RescanAndWait(*alone);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ((std::vector<QString>{"Auditing ROMs : 100,0 %"}), seen_alone.progress);
 }
@@ -210,7 +227,7 @@ TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
         QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
     });
 
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
 
     EXPECT_EQ((std::vector<QString>{"s0", "s1", "s2", "s3"}), seen.sets)
         << "s3 is announced, then the rescan stops";
@@ -225,15 +242,48 @@ TEST_F(BrowserAudit, CancelStopsBeforeTheNextSetAndKeepsWhatWasAudited) {
     // The stop request is used up: the next rescan runs to the end, and
     // "Cancel" closes again.
     WatchRescan(*form, seen);
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
     EXPECT_EQ((std::vector<RomStatus>{kOK, kProblem, kMissing, kOK}), library_.Statuses());
     Click(*form, "cancel_button_");
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(BrowserAudit, ZipCacheBesideTheStatusCacheAndAFullRescanThatReadsEveryZip) {
+    // s0.zip written long ago, so that its size and time are trusted.
+    const auto backdate = [&](const std::filesystem::file_time_type& time) {
+        std::filesystem::last_write_time(library_.RomPath("s0.zip"), time);
+    };
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    backdate(long_ago);
+    RomBrowserWindow* form = CreateShown();
+    RescanAndWait(*form);
+    EXPECT_TRUE(std::filesystem::is_regular_file(library_.app.AppDir() + kZipCacheFileName));
+    ASSERT_EQ(kOK, library_.program.catalogue.games[0].Status);
+
+    // Other contents behind the same size and time: only a full rescan sees them.
+    ASSERT_TRUE(WriteZip(library_.RomPath("s0.zip"), {{"other.bin", "x"}}));
+    backdate(long_ago);
+    RescanAndWait(*form);
+    EXPECT_EQ(kOK, library_.program.catalogue.games[0].Status);
+
+    auto* full = form->findChild<QAction*>("full_rescan_action_");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(QString("&Full Rescan"), full->text());
+    full->trigger();
+    EXPECT_TRUE(form->ScanRunning());
+    QElapsedTimer waited;
+    waited.start();
+    while (form->ScanRunning() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_EQ((std::vector<RomStatus>{kProblem, kProblem, kMissing, kProblem}),
+              library_.Statuses());
+    EXPECT_EQ(QString("&Rescan"), Find<QPushButton>(*form, "rescan_button_")->text());
+    delete form;
+}
+
 TEST_F(BrowserAudit, StatusCacheIsWrittenWhenTheWindowIsDestroyed) {
     RomBrowserWindow* form = CreateShown();
-    Click(*form, "rescan_button_");
+    RescanAndWait(*form);
     delete form;
     EXPECT_EQ(
         "// Rom Status for Wicket\r\n"

@@ -31,6 +31,7 @@ void EndToEnd::SetUp() {
     ASSERT_TRUE(QFile::exists(AppPath("roms/alphsqd.zip")));
     QFile::remove(AppPath("wicket.ini"));
     QFile::remove(AppPath("romstatus.ini"));
+    QFile::remove(AppPath("romzips.cache"));
     QDir(AppPath("waves")).removeRecursively();
     MessageBoxes::TakeRecorded();
     StartProgram();

@@ -88,7 +88,8 @@ public:
         if (real_) real_->SetOption(option, value);
     }
     int32_t InfoInt(int32_t query, int32_t argument) override {
-        Record("int " + std::to_string(query) + " " + std::to_string(argument));
+        // The text is built only when kept: a benchmark asks millions of these.
+        if (record_calls) Record("int " + std::to_string(query) + " " + std::to_string(argument));
         if (real_) return real_->InfoInt(query, argument);
         const auto answer = answers.find(query);
         return answer != answers.end() ? answer->second : NumberFromTables(query, argument);

@@ -1,0 +1,37 @@
+#pragma once
+
+// The floor of a rescan on one core: every zip of a folder opened with libzip
+// and its directory listed, one after another, nothing else.
+#include <dirent.h>
+#include <zip.h>
+
+#include <cstdint>
+#include <string>
+
+struct ZipListFloorCount {
+    int64_t zips = 0;     // archives opened
+    int64_t entries = 0;  // directory entries listed
+};
+
+inline ZipListFloorCount ListEveryZip(const std::string& folder) {
+    ZipListFloorCount count;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return count;
+    while (const dirent* item = readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zip") != 0) continue;
+        int error = 0;
+        zip_t* archive = zip_open((folder + "/" + name).c_str(), ZIP_RDONLY, &error);
+        if (!archive) continue;
+        ++count.zips;
+        const zip_int64_t entries = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            zip_stat_t stat;
+            if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) == 0)
+                ++count.entries;
+        }
+        zip_discard(archive);
+    }
+    closedir(dir);
+    return count;
+}
