@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -26,7 +27,6 @@
 #include "catalogue/rom_list_header.h"
 #include "catalogue/rom_list_model.h"
 #include "platform/text_codec.h"
-#include "settings/options_dialog.h"
 
 namespace {
 
@@ -457,6 +457,7 @@ void RomBrowserWindow::RepaintRow(int32_t row) { model_->RowChanged(row); }
 
 void RomBrowserWindow::SetScanRunning(bool running) {
     scan_running_ = running;
+    program_.state.RescanRunning = running;
     rescan_button_->setEnabled(!running);
     options_button_->setEnabled(!running);
     audit_button_->setEnabled(!running && model_->rowCount() > 0);
@@ -509,7 +510,14 @@ void RomBrowserWindow::StoreWindowSettings(SettingsWindowValues& values) const {
 
 void RomBrowserWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    program_.state.RomBrowserShown = true;
     PlaceAndFocus();
+}
+
+// A minimise hides the window spontaneously; it is still open.
+void RomBrowserWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) program_.state.RomBrowserShown = false;
 }
 
 void RomBrowserWindow::PlaceAndFocus() {
@@ -625,15 +633,7 @@ void RomBrowserWindow::CancelOrStopRescan() {
 
 void RomBrowserWindow::ShowOptions() {
     if (scan_running_) return;
-    if (OpenOptions) {
-        OpenOptions();
-        return;
-    }
-    QWidget* owner = parentWidget();
-    if (!owner) return;
-    if (auto* options = owner->findChild<OptionsDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
-        options->exec();
-    }
+    emit optionsRequested();
 }
 
 void RomBrowserWindow::ResetFilters() {
