@@ -152,7 +152,7 @@ private:
     void ToggleWavLogging(bool on);
     void RunRomBrowser();
     void LoadChosenGame();
-    void DrawSwitchIcon(QLabel* image, int32_t cell_x);
+    void DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x);
     void ApplyLanguage();
     void OpenEngine();
     void StartThreads();

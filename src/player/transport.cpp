@@ -249,12 +249,12 @@ void PlayerWindow::SetSwitchIconStrip(const QImage& strip) {
     SetAutoMove(settings_.AUTO_MOVE_ON);
 }
 
-void PlayerWindow::DrawSwitchIcon(QLabel* image, int32_t cell_x) {
+void PlayerWindow::DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x) {
     if (IconStrip.isNull()) {
-        image->clear();
+        icon->SetPicture({});
         return;
     }
-    image->setPixmap(QPixmap::fromImage(IconStrip.copy(cell_x, 0, kIconWidth, kIconHeight)));
+    icon->SetPicture(QPixmap::fromImage(IconStrip.copy(cell_x, 0, kIconWidth, kIconHeight)));
 }
 
 EngineView PlayerWindow::MakeEngineView() const {

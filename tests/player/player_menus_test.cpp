@@ -50,8 +50,8 @@ QImage ColouredIconStrip() {
     return strip;
 }
 
-int ShownCell(const QLabel* image) {
-    return (image->pixmap().toImage().pixelColor(11, 14).red() - 10) / 40;
+int ShownCell(const SwitchIcon* icon) {
+    return (icon->Picture().toImage().pixelColor(11, 14).red() - 10) / 40;
 }
 
 TEST_F(PlayerTest, SwitchClicksFlipTheSettingsMenuChecksAndIcons) {

@@ -355,12 +355,12 @@ TEST_F(ThemeWindow, MeterClickSwitchesThePeakMarks) {
 
 // What the switches show; drawn by the transport once it runs.
 void ShowSwitchIcons(PlayerWindow& window) {
-    QLabel* images[] = {Find<SwitchIcon>(window, "normalize_switch_"),
-                        Find<SwitchIcon>(window, "list_mode_switch_"),
-                        Find<SwitchIcon>(window, "auto_move_switch_")};
+    SwitchIcon* icons[] = {Find<SwitchIcon>(window, "normalize_switch_"),
+                           Find<SwitchIcon>(window, "list_mode_switch_"),
+                           Find<SwitchIcon>(window, "auto_move_switch_")};
     for (int k = 0; k < 3; ++k) {
         const int cell = 2 * k + (k == 1 ? 1 : 0);  // list mode off, the others on
-        images[k]->setPixmap(
+        icons[k]->SetPicture(
             QPixmap::fromImage(window.SwitchIconStrip().copy(22 * cell, 0, 22, 28)));
     }
 }
