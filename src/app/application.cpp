@@ -97,6 +97,38 @@ void ConnectSongExport(Program& program, PlayerWindow& player, TrackListWindow& 
     });
 }
 
+// What the player asks of the other windows: showing them, and their places
+// for the settings file.
+void ConnectPlayerToWindows(PlayerWindow& player, const Windows& windows) {
+    TrackListWindow* list = windows.track_list;
+    RomBrowserWindow* browser = windows.rom_browser;
+    OptionsDialog* options = windows.options;
+    player.AttachListWindow(list);
+    list->SetSizeGrip(new SnappingSizeGrip(list));
+    QObject::connect(&player, &PlayerWindow::trackListShowRequested, list, &QWidget::show);
+    QObject::connect(&player, &PlayerWindow::trackListCloseRequested, list, &QWidget::close);
+    QObject::connect(&player, &PlayerWindow::trackListHideRequested, list, &QWidget::hide);
+    QObject::connect(&player, &PlayerWindow::listErrorRaised, list,
+                     &TrackListWindow::ShowListError);
+    QObject::connect(&player, &PlayerWindow::romBrowserRequested, browser, &QDialog::exec);
+    QObject::connect(&player, &PlayerWindow::optionsRequested, options, [options](bool modal) {
+        if (modal)
+            options->exec();
+        else
+            options->show();
+    });
+    QObject::connect(browser, &RomBrowserWindow::optionsRequested, options, &QDialog::exec);
+    QObject::connect(&player, &PlayerWindow::windowPlacesWanted, list,
+                     [list, browser](SettingsWindowValues& values) {
+                         // Placed by its frame like the player, sized by its own area.
+                         values.list_x = list->x();
+                         values.list_y = list->y();
+                         values.list_w = list->width();
+                         values.list_h = list->height();
+                         browser->StoreWindowSettings(values);
+                     });
+}
+
 }  // namespace
 
 Windows CreateWindows(Program& program) {
@@ -116,8 +148,7 @@ Windows CreateWindows(Program& program) {
                        [rom_browser] { rom_browser->EnsureListBuilt(); });
     windows.options = new OptionsDialog(program, windows.player);
     windows.rom_info = new RomInfoWindow(program, windows.player);
-    windows.player->SetWindows(windows.track_list, windows.rom_browser, windows.options,
-                               windows.rom_info);
+    ConnectPlayerToWindows(*windows.player, windows);
     ConnectPlayerToTrackList(*windows.player, *windows.track_list);
     ConnectTrackListToPlayer(*windows.track_list, *windows.player);
     ConnectOptionsToPlayer(*windows.options, *windows.player);

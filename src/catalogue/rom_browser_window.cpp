@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +31,6 @@
 #include "catalogue/rom_list_model.h"
 #include "catalogue/search_words.h"
 #include "platform/text_codec.h"
-#include "settings/options_dialog.h"
 
 namespace {
 
@@ -496,6 +496,7 @@ void RomBrowserWindow::RepaintRow(int32_t row) { model_->RowChanged(row); }
 
 void RomBrowserWindow::SetScanRunning(bool running) {
     scan_running_ = running;
+    program_.state.RescanRunning = running;
     rescan_button_->setEnabled(!running);
     options_button_->setEnabled(!running);
     audit_button_->setEnabled(!running && model_->rowCount() > 0);
@@ -551,7 +552,14 @@ void RomBrowserWindow::StoreWindowSettings(SettingsWindowValues& values) {
 void RomBrowserWindow::showEvent(QShowEvent* event) {
     EnsureListBuilt();
     QDialog::showEvent(event);
+    program_.state.RomBrowserShown = true;
     PlaceAndFocus();
+}
+
+// A minimise hides the window spontaneously; it is still open.
+void RomBrowserWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) program_.state.RomBrowserShown = false;
 }
 
 void RomBrowserWindow::PlaceAndFocus() {
@@ -668,15 +676,7 @@ void RomBrowserWindow::CancelOrStopRescan() {
 
 void RomBrowserWindow::ShowOptions() {
     if (scan_running_) return;
-    if (OpenOptions) {
-        OpenOptions();
-        return;
-    }
-    QWidget* owner = parentWidget();
-    if (!owner) return;
-    if (auto* options = owner->findChild<OptionsDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
-        options->exec();
-    }
+    emit optionsRequested();
 }
 
 void RomBrowserWindow::ResetFilters() {

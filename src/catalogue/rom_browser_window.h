@@ -86,9 +86,10 @@ public:
     void SetScanRunning(bool running);
     bool ScanRunning() const { return scan_running_; }
 
-    // Opens the options dialog modally. By default the program's "Options"
-    // dialog (the owner's OptionsDialog), when there is one.
-    std::function<void()> OpenOptions;
+signals:
+    // "&Options..." was clicked: whoever created the windows opens the
+    // options dialog modally.
+    void optionsRequested();
 
     // Asks where to save a file: the dialog's caption, the suggested path and
     // the file type filter; an empty answer saves nothing. By default the
@@ -99,6 +100,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -17,7 +18,6 @@
 #include "lists/track_list_rows.h"
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
-#include "player/window_drag_loop.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void TrackListWindow::CreateControls() {
     clip_warning_label_->setObjectName("clip_warning_label_");
     clip_warning_label_->setAccessibleName("Clipping warning");
     clip_warning_label_->installEventFilter(this);
-    size_grip_ = new SnappingSizeGrip(this);
+    size_grip_ = new QSizeGrip(this);
     size_grip_->setObjectName("size_grip_");
     size_grip_->setAccessibleName("Resize");
     strip->addWidget(reload_button_);
@@ -163,10 +163,30 @@ void TrackListWindow::ApplyListFont() {
     delegate_->SetMetrics(row_height_px_, digit_width_px_, list_font.top_aligned);
 }
 
-// LIST mirrors whether the window is shown.
+// LIST mirrors whether the window is shown, and stays on while the window is
+// hidden for the tray.
 void TrackListWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     program_.settings.LIST = true;
+    program_.state.TrackListShown = true;
+}
+
+// A minimise hides the window spontaneously; it is still open.
+void TrackListWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) program_.state.TrackListShown = false;
+}
+
+void TrackListWindow::SetSizeGrip(QSizeGrip* grip) {
+    grip->setObjectName("size_grip_");
+    grip->setAccessibleName("Resize");
+    delete layout()->replaceWidget(size_grip_, grip);
+    delete size_grip_;
+    size_grip_ = grip;
+}
+
+void TrackListWindow::ShowListError(const QString& message) {
+    MessageBoxes::Show(this, "Wicket : Error", message, MessageBoxes::Icon::Error);
 }
 
 void TrackListWindow::closeEvent(QCloseEvent* event) {

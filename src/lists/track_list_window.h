@@ -45,6 +45,11 @@ public:
     // ready: sets ListPosition and CurrentSong, then StartSong. The player
     // window calls this for Enter while a list is loaded.
     void PlayChosenRow();
+    // Puts `grip` (taken over) in the place of the plain size grip, for a
+    // grip that snaps the edges it moves.
+    void SetSizeGrip(QSizeGrip* grip);
+    // A track list file that could not be read, shown over this window.
+    void ShowListError(const QString& message);
 
 signals:
     // The player's keys and actions, asked for from this window.
@@ -95,6 +100,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

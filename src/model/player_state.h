@@ -51,4 +51,11 @@ struct PlayerState {
     uint32_t LastKeyTick = 0;
     // The song buttons take clicks: a game is loaded and no load is running.
     bool TransportEnabled = false;
+
+    // What the player's tray, menus and close need to know of the other
+    // windows, written by those windows as they show and hide.
+    bool TrackListShown = false;
+    bool RomBrowserShown = false;
+    bool OptionsShown = false;
+    bool RescanRunning = false;  // a rescan cannot be left while it runs
 };

@@ -1,15 +1,14 @@
 // Loading the game chosen in the ROM browser.
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSignalBlocker>
-#include <QToolButton>
+#include <QMetaMethod>
 
-#include "catalogue/rom_browser_window.h"
 #include "engine/engine_event_handler.h"
-#include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
 #include "platform/text_codec.h"
 #include "player/player_window.h"
+#include "player/switch_icon.h"
+#include "player/transport_buttons.h"
 #include "player/transport_decisions.h"
 
 namespace {
@@ -18,34 +17,32 @@ constexpr char kPlayerCaption[] = WICKET_CAPTION;
 
 void PlayerWindow::ChooseAndLoadGame() {
     // A load runs while the engine loads (events are handled meanwhile), so a
-    // second one must not start: load_button_ stays disabled until the end.
-    if (!load_button_->isEnabled()) return;
+    // second one must not start: Load stays disabled until the end.
+    if (!transport_->LoadEnabled()) return;
     const int32_t saved_game = state_.GameIndex;
     state_.GameIndex = -1;
-    load_button_->setEnabled(false);
+    transport_->SetLoadEnabled(false);
     RunRomBrowser();
     if (state_.GameIndex < 0 || state_.GameIndex >= program_.catalogue.GameCount())
         state_.GameIndex = saved_game;
     else
         LoadChosenGame();
-    load_button_->setEnabled(true);
+    transport_->SetLoadEnabled(true);
     emit listRepaintRequested();
-    if (track_list_window_ && track_list_window_->isVisible() && state_.ListLoaded)
-        emit listFocusRequested();
+    if (state_.TrackListShown && state_.ListLoaded) emit listFocusRequested();
 }
 
 void PlayerWindow::RunRomBrowser() {
     if (run_rom_browser_)
         run_rom_browser_();
-    else if (rom_browser_)
-        rom_browser_->exec();
+    else
+        emit romBrowserRequested();
 }
 
 void PlayerWindow::LoadChosenGame() {
     EngineApi& engine = *program_.engine;
     if (state_.WavLogging) {
-        const QSignalBlocker quiet(record_button_);
-        record_button_->setChecked(false);
+        transport_->ShowRecording(false);
         engine.SetOption(ARCSND_OPT_WAV_LOGGING, 0);
         state_.WavLogging = false;
         setWindowTitle(kPlayerCaption);
@@ -73,11 +70,13 @@ void PlayerWindow::LoadChosenGame() {
     state_.ListLoaded = Load_List(game.Zip, state_, program_.track_list, &list_error);
     emit listRepaintRequested();
     if (list_error.fault != TrackListFault::None) {
-        QWidget* owner = list_error.fault == TrackListFault::InvalidNumber || !track_list_window_
-                             ? static_cast<QWidget*>(this)
-                             : static_cast<QWidget*>(track_list_window_);
-        MessageBoxes::Show(owner, "Wicket : Error", QString::fromStdString(list_error.message),
-                           MessageBoxes::Icon::Error);
+        const QString message = QString::fromStdString(list_error.message);
+        const bool list_listens =
+            isSignalConnected(QMetaMethod::fromSignal(&PlayerWindow::listErrorRaised));
+        if (list_error.fault != TrackListFault::InvalidNumber && list_listens)
+            emit listErrorRaised(message);
+        else
+            MessageBoxes::Show(this, "Wicket : Error", message, MessageBoxes::Icon::Error);
     }
 
     SetListMode(state_.ListLoaded && settings_.ALWAYS_LIST_MODE);

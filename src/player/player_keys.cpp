@@ -1,10 +1,9 @@
 // The keys of the player window.
 #include <QKeyEvent>
-#include <QToolButton>
 
-#include "lists/track_list_window.h"
 #include "platform/ticks.h"
 #include "player/player_window.h"
+#include "player/transport_buttons.h"
 #include "player/transport_decisions.h"
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
@@ -24,7 +23,7 @@ void PlayerWindow::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
             RequestClose();
             return;
         case PlayerKey::FocusTrackList:
-            if (track_list_window_ && track_list_window_->isVisible()) emit listFocusRequested();
+            if (state_.TrackListShown) emit listFocusRequested();
             return;
         case PlayerKey::VolumeUp:
             RaiseVolume();
@@ -42,7 +41,7 @@ void PlayerWindow::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
             break;
     }
 
-    if (!play_button_->isEnabled()) return;
+    if (!transport_->SongButtonsEnabled()) return;
     if (action != PlayerKey::Stop && !AcceptTransportKey(Ticks::Now(), state_.LastKeyTick)) return;
     switch (action) {
         case PlayerKey::Enter:

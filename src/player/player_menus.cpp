@@ -1,13 +1,12 @@
-// The player window's context menu and tray menu, and the clicks on its
-// switch icons and song-number display.
-#include <QAction>
-#include <QLabel>
-#include <QToolButton>
+#include "player/player_menus.h"
 
-#include "catalogue/rom_browser_window.h"
-#include "player/player_window.h"
-#include "player/switch_icon.h"
-#include "settings/options_dialog.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QWidget>
+
+#include "model/program.h"
 
 namespace {
 
@@ -18,35 +17,53 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, bool checka
     return item;
 }
 
+// Menu texts treat "&" as a mnemonic mark; a folder name shows as it is.
+QString MenuText(const QString& name) {
+    QString text = name;
+    return text.replace('&', "&&");
+}
+
 }  // namespace
 
-void PlayerWindow::CreateTransportControls() {
+PlayerMenus::PlayerMenus(QWidget& window, const Program& program)
+    : QObject(&window), program_(program) {
+    CreatePlayerMenu(window);
+    CreateTrayMenu(window);
+}
+
+void PlayerMenus::CreatePlayerMenu(QWidget& window) {
+    player_menu_ = new QMenu(&window);
+    player_menu_->setObjectName("player_menu_");
     theme_menu_ = player_menu_->addMenu("&Theme");
     theme_menu_->setObjectName("theme_menu_");
     theme_menu_->menuAction()->setObjectName("theme_menu_");
-    options_action_ = AddItem(player_menu_, "options_action_", "&Options...");
+    QAction* options_action = AddItem(player_menu_, "options_action_", "&Options...");
     // Offered while a game is loaded on an engine that renders.
     QAction* export_action = AddItem(player_menu_, "export_action_", "&Export songs...");
-    connect(export_action, &QAction::triggered, this, &PlayerWindow::exportRequested);
+    connect(export_action, &QAction::triggered, this, &PlayerMenus::exportChosen);
     connect(player_menu_, &QMenu::aboutToShow, export_action, [this, export_action] {
-        export_action->setVisible(state_.GameLoaded && program_.engine->HasRender());
+        export_action->setVisible(program_.state.GameLoaded && program_.engine->HasRender());
     });
     player_menu_->addSeparator();
     hexadecimal_action_ = AddItem(player_menu_, "hexadecimal_action_", "&Hex Number", true);
     player_menu_->addSeparator();
     normalize_action_ = AddItem(player_menu_, "normalize_action_", "&Normalize Output", true);
-    normalize_action_->setChecked(state_.Normalizing);
+    normalize_action_->setChecked(program_.state.Normalizing);
     list_mode_action_ = AddItem(player_menu_, "list_mode_action_", "&List Mode", true);
     auto_move_action_ = AddItem(player_menu_, "auto_move_action_", "Auto &Move On", true);
-    connect(options_action_, &QAction::triggered, this, &PlayerWindow::ShowOptionsModal);
-    connect(hexadecimal_action_, &QAction::triggered, this, &PlayerWindow::ToggleHexNumber);
-    connect(normalize_action_, &QAction::triggered, this, &PlayerWindow::ToggleNormalize);
-    connect(list_mode_action_, &QAction::triggered, this, &PlayerWindow::ToggleListMode);
-    connect(auto_move_action_, &QAction::triggered, this, &PlayerWindow::ToggleAutoMove);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { player_menu_->popup(mapToGlobal(at)); });
+    connect(options_action, &QAction::triggered, this, &PlayerMenus::optionsChosen);
+    connect(hexadecimal_action_, &QAction::triggered, this, &PlayerMenus::hexNumberToggled);
+    connect(normalize_action_, &QAction::triggered, this, &PlayerMenus::normalizeToggled);
+    connect(list_mode_action_, &QAction::triggered, this, &PlayerMenus::listModeToggled);
+    connect(auto_move_action_, &QAction::triggered, this, &PlayerMenus::autoMoveToggled);
+    connect(player_menu_, &QMenu::aboutToShow, this, &PlayerMenus::RefreshThemeMenu);
+    connect(theme_menu_, &QMenu::triggered, this,
+            [this](QAction* item) { emit themeChosen(item->data().toString()); });
+}
 
+void PlayerMenus::CreateTrayMenu(QWidget& window) {
+    tray_menu_ = new QMenu(&window);
+    tray_menu_->setObjectName("tray_menu_");
     tray_previous_action_ = AddItem(tray_menu_, "tray_previous_action_", "P&revious");
     tray_play_action_ = AddItem(tray_menu_, "tray_play_action_", "P&lay");
     tray_pause_action_ = AddItem(tray_menu_, "tray_pause_action_", "P&ause");
@@ -56,43 +73,57 @@ void PlayerWindow::CreateTransportControls() {
     tray_load_action_ = AddItem(tray_menu_, "tray_load_action_", "&Load");
     tray_options_action_ = AddItem(tray_menu_, "tray_options_action_", "&Options...");
     tray_menu_->addSeparator();
-    tray_exit_action_ = AddItem(tray_menu_, "tray_exit_action_", "E&xit");
-    connect(tray_previous_action_, &QAction::triggered, this, &PlayerWindow::PlayPreviousSong);
-    connect(tray_play_action_, &QAction::triggered, this, &PlayerWindow::Play);
-    connect(tray_pause_action_, &QAction::triggered, this, &PlayerWindow::Pause);
-    connect(tray_stop_action_, &QAction::triggered, this, &PlayerWindow::Stop);
-    connect(tray_next_action_, &QAction::triggered, this, &PlayerWindow::PlayNextSong);
-    connect(tray_load_action_, &QAction::triggered, this, &PlayerWindow::ChooseAndLoadGame);
-    connect(tray_options_action_, &QAction::triggered, this, &PlayerWindow::ShowOptions);
-    connect(tray_exit_action_, &QAction::triggered, this, &PlayerWindow::ExitFromTray);
-    connect(tray_menu_, &QMenu::aboutToShow, this, &PlayerWindow::UpdateTrayMenu);
-
-    connect(normalize_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleNormalize);
-    connect(list_mode_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleListMode);
-    connect(auto_move_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleAutoMove);
+    QAction* exit_action = AddItem(tray_menu_, "tray_exit_action_", "E&xit");
+    connect(tray_previous_action_, &QAction::triggered, this, &PlayerMenus::previousChosen);
+    connect(tray_play_action_, &QAction::triggered, this, &PlayerMenus::playChosen);
+    connect(tray_pause_action_, &QAction::triggered, this, &PlayerMenus::pauseChosen);
+    connect(tray_stop_action_, &QAction::triggered, this, &PlayerMenus::stopChosen);
+    connect(tray_next_action_, &QAction::triggered, this, &PlayerMenus::nextChosen);
+    connect(tray_load_action_, &QAction::triggered, this, &PlayerMenus::loadChosen);
+    connect(tray_options_action_, &QAction::triggered, this, &PlayerMenus::trayOptionsChosen);
+    connect(exit_action, &QAction::triggered, this, &PlayerMenus::exitChosen);
+    connect(tray_menu_, &QMenu::aboutToShow, this, &PlayerMenus::trayMenuOpening);
 }
 
-void PlayerWindow::ShowOptionsModal() {
-    if (options_dialog_) options_dialog_->exec();
+void PlayerMenus::PopUp(const QPoint& global_position) { player_menu_->popup(global_position); }
+
+void PlayerMenus::ShowHexNumber(bool on) { hexadecimal_action_->setChecked(on); }
+
+void PlayerMenus::ShowNormalize(bool on) { normalize_action_->setChecked(on); }
+
+void PlayerMenus::ShowListMode(bool offered, bool checked) {
+    list_mode_action_->setEnabled(offered);
+    list_mode_action_->setChecked(checked);
 }
 
-void PlayerWindow::ShowOptions() {
-    if (options_dialog_) options_dialog_->show();
-}
+void PlayerMenus::ShowAutoMove(bool on) { auto_move_action_->setChecked(on); }
 
-void PlayerWindow::UpdateTrayMenu() {
-    const bool game_ready = play_button_->isEnabled();
+void PlayerMenus::OfferTrayItems(const TrayMenuOffer& offer) {
     for (QAction* item : {tray_previous_action_, tray_play_action_, tray_pause_action_,
                           tray_stop_action_, tray_next_action_})
-        item->setEnabled(game_ready);
-    tray_load_action_->setEnabled(!(options_dialog_ && options_dialog_->isVisible()));
-    tray_options_action_->setEnabled(!(rom_browser_ && rom_browser_->isVisible()));
+        item->setEnabled(offer.song_items);
+    tray_load_action_->setEnabled(offer.load);
+    tray_options_action_->setEnabled(offer.options);
 }
 
-void PlayerWindow::ExitFromTray() {
-    raise();
-    activateWindow();
-    // A close refused (a load or a rescan is running) leaves the program, and
-    // so its icon, in place.
-    if (RequestClose()) TrayRemove();
+void PlayerMenus::RefreshThemeMenu() {
+    const QString current = QFile::decodeName(QByteArray::fromStdString(program_.settings.THEME));
+    theme_menu_->clear();
+    // An item's data is its folder name; the built-in theme's is empty.
+    QAction* default_item = theme_menu_->addAction("<Default>");
+    default_item->setData(QString());
+    default_item->setCheckable(true);
+    default_item->setChecked(current.isEmpty());
+
+    const QDir themes(QString::fromStdString(program_.state.AppDir) + "theme");
+    // In the order the file system lists the folders.
+    const QStringList folders =
+        themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QString& folder : folders) {
+        if (!QFileInfo(themes.filePath(folder + "/colors.ini")).isFile()) continue;
+        QAction* item = theme_menu_->addAction(MenuText(folder));
+        item->setData(folder);
+        item->setCheckable(true);
+        item->setChecked(folder == current);
+    }
 }

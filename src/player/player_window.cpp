@@ -8,28 +8,25 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
-#include <QStyle>
 #include <QThread>
-#include <QToolButton>
 
-#include "catalogue/rom_browser_window.h"
-#include "catalogue/rom_info_window.h"
 #include "engine/engine_event_handler.h"
 #include "engine/engine_events.h"
 #include "engine/library_engine.h"
 #include "engine/rom_file_finder.h"
 #include "engine/worker_thread.h"
-#include "lists/track_list_window.h"
 #include "model/game_catalogue.h"
 #include "model/levels.h"
 #include "model/settings_file.h"
 #include "model/window_placement.h"
 #include "platform/message_boxes.h"
 #include "player/player_accessibility.h"
+#include "player/player_menus.h"
 #include "player/readout_widget.h"
 #include "player/switch_icon.h"
+#include "player/transport_buttons.h"
+#include "player/volume_panel.h"
 #include "player/window_snapper.h"
-#include "settings/options_dialog.h"
 
 namespace {
 
@@ -129,14 +126,7 @@ PlayerWindow::~PlayerWindow() {
     meter_thread_.reset();
 }
 
-void PlayerWindow::SetWindows(TrackListWindow* track_list, RomBrowserWindow* rom_browser,
-                              OptionsDialog* options, RomInfoWindow* rom_info) {
-    track_list_window_ = track_list;
-    snapper_->SetListWindow(track_list);
-    rom_browser_ = rom_browser;
-    options_dialog_ = options;
-    rom_info_window_ = rom_info;
-}
+void PlayerWindow::AttachListWindow(QWidget* list) { snapper_->SetListWindow(list); }
 
 void PlayerWindow::Initialize() {
     // Thread priorities are best effort on Linux; the UI thread keeps its own.
@@ -183,7 +173,7 @@ void PlayerWindow::Initialize() {
     ApplyLanguage();
     LoadLocalizedTitles();
     CreateTrackList();
-    FindMixerLine();
+    OpenMixer();
 }
 
 void PlayerWindow::CreateControls() {
@@ -242,75 +232,53 @@ void PlayerWindow::CreateControls() {
          {maker_caption_, system_caption_, hardware_caption_, file_caption_, parent_caption_})
         caption->setFont(details_font);
 
-    // The button row below the panel.
-    struct ButtonSpec {
-        QToolButton** button;
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-    };
-    const ButtonSpec buttons[] = {
-        {&load_button_, "load_button_", "Load", QStyle::SP_DialogOpenButton},
-        {&previous_button_, "previous_button_", "Previous Track (Z key)",
-         QStyle::SP_MediaSkipBackward},
-        {&play_button_, "play_button_", "Play (X key)", QStyle::SP_MediaPlay},
-        {&pause_button_, "pause_button_", "Pause (C key)", QStyle::SP_MediaPause},
-        {&stop_button_, "stop_button_", "Stop (V key)", QStyle::SP_MediaStop},
-        {&next_button_, "next_button_", "Next Track (B key)", QStyle::SP_MediaSkipForward},
-        {&list_button_, "list_button_", "List Window", QStyle::SP_FileDialogListView},
-        {&record_button_, "record_button_", "Wav Logging", QStyle::SP_DialogSaveButton},
-    };
-    int left = 6;
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(spec.name);
-        button->setToolTip(spec.hint);
-        button->setAccessibleName(spec.hint);
-        button->setIcon(style()->standardIcon(spec.icon));
-        button->setGeometry(left, 171, 32, 24);
-        button->setFocusPolicy(Qt::NoFocus);
-        left += 34;
-        *spec.button = button;
-    }
-    record_button_->setCheckable(true);
-    for (QToolButton* button : {previous_button_, play_button_, pause_button_, next_button_,
-                                stop_button_, record_button_})
-        button->setEnabled(false);
-
-    volume_knob_ = new VolumeKnob(this);
-    volume_knob_->setObjectName("volume_knob_");
-    volume_knob_->setGeometry(290, 173, 60, 20);
-    mute_button_ = new QToolButton(this);
-    mute_button_->setObjectName("mute_button_");
-    mute_button_->setCheckable(true);
-    mute_button_->setToolTip("Mute");
-    mute_button_->setAccessibleName("Mute");
-    mute_button_->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-    mute_button_->setGeometry(354, 171, 28, 24);
-    mute_button_->setFocusPolicy(Qt::NoFocus);
-
-    connect(load_button_, &QToolButton::clicked, this, &PlayerWindow::ChooseAndLoadGame);
-    connect(previous_button_, &QToolButton::clicked, this, &PlayerWindow::PlayPreviousSong);
-    connect(play_button_, &QToolButton::clicked, this, &PlayerWindow::Play);
-    connect(pause_button_, &QToolButton::clicked, this, &PlayerWindow::Pause);
-    connect(stop_button_, &QToolButton::clicked, this, &PlayerWindow::Stop);
-    connect(next_button_, &QToolButton::clicked, this, &PlayerWindow::PlayNextSong);
-    connect(list_button_, &QToolButton::clicked, this, &PlayerWindow::ToggleTrackListWindow);
-    ConnectWavLogging();
-
-    player_menu_ = new QMenu(this);
-    player_menu_->setObjectName("player_menu_");
-    tray_menu_ = new QMenu(this);
-    tray_menu_->setObjectName("tray_menu_");
-
-    CreateTransportControls();
+    transport_ = new TransportButtons(*this);
+    volume_ = new VolumePanel(*this);
+    menus_ = new PlayerMenus(*this, program_);
+    ConnectTransport();
+    ConnectMenus();
 
     clock_timer_.setObjectName("clock_timer_");
     clock_timer_.setTimerType(Qt::PreciseTimer);
     clock_timer_.setInterval(10);
     connect(&clock_timer_, &QTimer::timeout, this, &PlayerWindow::OnClockTick);
+}
 
-    CreateThemeMenu();
+void PlayerWindow::ConnectTransport() {
+    connect(transport_, &TransportButtons::loadClicked, this, &PlayerWindow::ChooseAndLoadGame);
+    connect(transport_, &TransportButtons::previousClicked, this, &PlayerWindow::PlayPreviousSong);
+    connect(transport_, &TransportButtons::playClicked, this, &PlayerWindow::Play);
+    connect(transport_, &TransportButtons::pauseClicked, this, &PlayerWindow::Pause);
+    connect(transport_, &TransportButtons::stopClicked, this, &PlayerWindow::Stop);
+    connect(transport_, &TransportButtons::nextClicked, this, &PlayerWindow::PlayNextSong);
+    connect(transport_, &TransportButtons::listClicked, this, &PlayerWindow::ToggleTrackListWindow);
+    connect(transport_, &TransportButtons::recordToggled, this, &PlayerWindow::ToggleWavLogging);
+    connect(normalize_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleNormalize);
+    connect(list_mode_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleListMode);
+    connect(auto_move_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleAutoMove);
+}
+
+void PlayerWindow::ConnectMenus() {
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menus_->PopUp(mapToGlobal(at)); });
+    connect(menus_, &PlayerMenus::optionsChosen, this, [this] { emit optionsRequested(true); });
+    connect(menus_, &PlayerMenus::exportChosen, this, &PlayerWindow::exportRequested);
+    connect(menus_, &PlayerMenus::hexNumberToggled, this, &PlayerWindow::ToggleHexNumber);
+    connect(menus_, &PlayerMenus::normalizeToggled, this, &PlayerWindow::ToggleNormalize);
+    connect(menus_, &PlayerMenus::listModeToggled, this, &PlayerWindow::ToggleListMode);
+    connect(menus_, &PlayerMenus::autoMoveToggled, this, &PlayerWindow::ToggleAutoMove);
+    connect(menus_, &PlayerMenus::themeChosen, this, &PlayerWindow::Theme);
+    connect(menus_, &PlayerMenus::trayMenuOpening, this, &PlayerWindow::UpdateTrayMenu);
+    connect(menus_, &PlayerMenus::previousChosen, this, &PlayerWindow::PlayPreviousSong);
+    connect(menus_, &PlayerMenus::playChosen, this, &PlayerWindow::Play);
+    connect(menus_, &PlayerMenus::pauseChosen, this, &PlayerWindow::Pause);
+    connect(menus_, &PlayerMenus::stopChosen, this, &PlayerWindow::Stop);
+    connect(menus_, &PlayerMenus::nextChosen, this, &PlayerWindow::PlayNextSong);
+    connect(menus_, &PlayerMenus::loadChosen, this, &PlayerWindow::ChooseAndLoadGame);
+    connect(menus_, &PlayerMenus::trayOptionsChosen, this,
+            [this] { emit optionsRequested(false); });
+    connect(menus_, &PlayerMenus::exitChosen, this, &PlayerWindow::ExitFromTray);
 }
 
 void PlayerWindow::ApplyLanguage() {
@@ -376,7 +344,7 @@ void PlayerWindow::showEvent(QShowEvent* event) {
 }
 
 void PlayerWindow::StartRunning() {
-    ReadMixerVolume();
+    volume_->ReadMixer();
     SetHexNumber(settings_.HEXADECIMAL);
     ApplyTheme();
     snapper_->WatchWindowManagerMoves();
@@ -420,7 +388,7 @@ void PlayerWindow::StopThreads() {
 bool PlayerWindow::ShutDown() {
     // A rescan runs inside event processing and keeps asking the engine, so
     // the program cannot end under it (a termination request asks again).
-    if (state_.Loading || (rom_browser_ && rom_browser_->ScanRunning())) return false;
+    if (state_.Loading || state_.RescanRunning) return false;
     if (closed_) return true;
     closed_ = true;
     clock_timer_.stop();
@@ -466,16 +434,13 @@ void PlayerWindow::TakeFocus() {
     setFocus();
 }
 
-void PlayerWindow::ShowTrackListWindow() {
-    if (track_list_window_) track_list_window_->show();
-}
+void PlayerWindow::ShowTrackListWindow() { emit trackListShowRequested(); }
 
 void PlayerWindow::ToggleTrackListWindow() {
-    if (!track_list_window_) return;
     if (settings_.LIST)
-        track_list_window_->close();
+        emit trackListCloseRequested();
     else
-        track_list_window_->show();
+        emit trackListShowRequested();
 }
 
 std::vector<ScreenRect> AvailableScreenAreas() {
@@ -506,19 +471,11 @@ void PlayerWindow::WriteSettingsFile() {
     windows.main_x = x();
     windows.main_y = y();
     windows.list_shown = settings_.LIST;
-    if (track_list_window_) {
-        // Placed by its frame like this window, sized by its own area.
-        windows.list_x = track_list_window_->x();
-        windows.list_y = track_list_window_->y();
-        windows.list_w = track_list_window_->width();
-        windows.list_h = track_list_window_->height();
-    } else {
-        windows.list_x = settings_.LIST_X;
-        windows.list_y = settings_.LIST_Y;
-        windows.list_w = settings_.LIST_W;
-        windows.list_h = settings_.LIST_H;
-    }
-    if (rom_browser_) rom_browser_->StoreWindowSettings(windows);
+    windows.list_x = settings_.LIST_X;
+    windows.list_y = settings_.LIST_Y;
+    windows.list_w = settings_.LIST_W;
+    windows.list_h = settings_.LIST_H;
+    emit windowPlacesWanted(windows);
     const std::string error = WriteSettings(state_.AppDir, settings_, windows);
     if (!error.empty()) {
         MessageBoxes::Show(this, "Wicket - Error",

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -13,28 +12,24 @@
 
 #include "engine/engine_view.h"
 #include "model/program.h"
+#include "model/settings_keys.h"
 #include "player/display_theme.h"
 #include "player/meter_thread.h"
-#include "player/switch_icon.h"
 #include "player/theme_file.h"
 #include "player/title_ticker.h"
-#include "player/volume_control.h"
-#include "player/volume_knob.h"
 
 class EngineEventHandler;
 class EngineEventTarget;
 class MeterPaintBox;
-class QAction;
+class PlayerMenus;
 class QFrame;
 class QLabel;
-class QToolButton;
 class ReadoutWidget;
+class SwitchIcon;
+class TransportButtons;
+class VolumePanel;
 class WindowSnapper;
 class WorkerThread;
-class TrackListWindow;
-class RomBrowserWindow;
-class OptionsDialog;
-class RomInfoWindow;
 
 // The player window, the program's main window: transport, read-outs, meter,
 // volume. Its handlers are spread over files by subject (transport, clock,
@@ -46,9 +41,8 @@ public:
     explicit PlayerWindow(Program& program);
     ~PlayerWindow() override;
 
-    // The other windows, set by the program entry right after creating them.
-    void SetWindows(TrackListWindow* track_list, RomBrowserWindow* rom_browser,
-                    OptionsDialog* options, RomInfoWindow* rom_info);
+    // The track list window, moved along with this one while attached.
+    void AttachListWindow(QWidget* list);
 
     // Asks the window to close; false when the close was refused (while loading).
     bool RequestClose();
@@ -68,8 +62,7 @@ public:
     void SetListMode(bool on);
     void SetAutoMove(bool on);
     void SetHexNumber(bool on);
-    // Enables or disables previous_button_, play_button_, pause_button_, next_button_, stop_button_
-    // and record_button_.
+    // The song buttons and record take clicks (a game is ready) or not.
     void SetTransportEnabled(bool enabled);
     // The track list window's status label reads "Wave Clipped".
     void ShowWaveClipped();
@@ -86,10 +79,6 @@ public:
     void ToggleListMode();
     void ToggleAutoMove();
     void ToggleHexNumber();
-    void ShowOptionsModal();
-    void UpdateTrayMenu();
-    void ShowOptions();
-    void ExitFromTray();
     void HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
     // The volume and the level meter, called by the transport; each lives in
@@ -109,11 +98,9 @@ public:
     // the chosen game or leaves it at -1 (tests).
     void SetRomBrowserRunner(std::function<void()> run) { run_rom_browser_ = std::move(run); }
 
-    // WAV logging (wav_logging.cpp): record_button_'s handler, the release a game load
-    // makes while logging, and the wiring CreateControls asks for.
-    void ToggleWavLogging();
+    // WAV logging (wav_logging.cpp) ends without a click: a game load, a
+    // folder that cannot take files.
     void ReleaseWavLogging();
-    void ConnectWavLogging();
 
 signals:
     // What the track list window shows for the player, connected where the
@@ -131,6 +118,21 @@ signals:
     void exportRequested();             // "Export songs..." from the context menu
     // The list's colours and its frame's, sent by every theme load.
     void trackListColorsChanged(const TrackListColors& colors);
+    // A game's track list file could not be read: shown over the list window
+    // when one listens, else over this one.
+    void listErrorRaised(const QString& message);
+
+    // The other windows, shown by whoever created them. Going to the tray
+    // hides the list window and leaves LIST as it was.
+    void trackListShowRequested();
+    void trackListCloseRequested();
+    void trackListHideRequested();
+    // Runs the ROM browser modally: GameIndex is its choice when this returns.
+    void romBrowserRequested();
+    void optionsRequested(bool modal);
+    // The settings file is about to be written: the other windows put their
+    // places (and the browser its selection and columns) into `values`.
+    void windowPlacesWanted(SettingsWindowValues& values);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -143,10 +145,15 @@ private:
     bool ShutDown();  // false refuses the close
 
     void CreateControls();
-    void CreateTransportControls();  // menus, switch icons, clicks
+    void CreateDisplayPanel();
+    void ConnectTransport();
+    void ConnectMenus();
+    void UpdateTrayMenu();
+    void ExitFromTray();
+    void ToggleWavLogging(bool on);
     void RunRomBrowser();
     void LoadChosenGame();
-    void DrawSwitchIcon(QLabel* image, int32_t cell_x);
+    void DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x);
     void ApplyLanguage();
     void OpenEngine();
     void StartThreads();
@@ -158,8 +165,7 @@ private:
     void GoToTray();
     void LeaveTray();
     void ClearLevelRing();
-    void ReadMixerVolume();
-    void FindMixerLine();
+    void OpenMixer();
     void ApplyTheme();
     void ShowTrackListWindow();
     void ReadSettingsFile();
@@ -173,11 +179,6 @@ private:
     Program& program_;
     Settings& settings_;
     PlayerState& state_;
-
-    TrackListWindow* track_list_window_ = nullptr;
-    RomBrowserWindow* rom_browser_ = nullptr;
-    OptionsDialog* options_dialog_ = nullptr;
-    RomInfoWindow* rom_info_window_ = nullptr;
 
     bool shown_once_ = false;
     bool closed_ = false;
@@ -207,15 +208,14 @@ public:
     void TrayOptionChanged();
     // Tests: a tray exists (or not) whatever the desktop says; empty asks it.
     static void SetTrayAvailableForTesting(std::optional<bool> available);
-
-    QString TrayTip = "Wicket";  // written by ShowSongName
-    bool InTray = false;
-    // Stops the digit display and the level meter from drawing (tray, theme
-    // change); written on the UI thread, read by the meter thread.
-    std::atomic<bool> DisplaySuspended{false};
-    int32_t MixerLine = 0;
-    int32_t MixerVolume = 100;  // 0..65535 once read
-    bool MixerMute = false;
+    bool InTray() const { return in_tray_; }
+    QString TrayTipText() const { return TrayTip; }
+    // The digit display and the level meter do not draw (tray, theme change).
+    bool DisplayIsSuspended() const { return DisplaySuspended; }
+    // The switch icons' six 22 x 28 cells (on, off for normalization, list
+    // mode, automatic advance), from the theme; the icons are drawn again.
+    void SetSwitchIconStrip(const QImage& strip);
+    const QImage& SwitchIconStrip() const { return IconStrip; }
     // A drag of this window (by its surface or by its title bar) is under way;
     // the list window's moves meanwhile are this window's doing.
     bool BeingDragged() const;
@@ -229,21 +229,23 @@ protected:
     void changeEvent(QEvent* event) override;             // minimise and restore
 
 private:
-    void SetVolume();
-    void DrawVolume();
-    void ToggleMute();
-    void OnMixerChanged();
     void OnTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
     bool TrayAvailable() const;
 
-    std::unique_ptr<VolumeControl> volume_control_;
+    QString TrayTip = "Wicket";  // written by ShowSongName
+    bool in_tray_ = false;
+    // Written on the UI thread, read by the meter thread.
+    std::atomic<bool> DisplaySuspended{false};
     QSystemTrayIcon* tray_icon_ = nullptr;
     WindowSnapper* snapper_ = nullptr;  // a child of this window
     bool list_hidden_for_tray_ = false;
     int wheel_angle_ = 0;  // wheel travel short of a notch
 
-public:
-    // Controls; each one's objectName is its member's name (tests find them by it).
+    // The window's parts; each control's objectName is its member's name
+    // (tests find them by it).
+    TransportButtons* transport_ = nullptr;
+    VolumePanel* volume_ = nullptr;
+    PlayerMenus* menus_ = nullptr;
     QFrame* display_panel_ = nullptr;
     QLabel* background_image_ = nullptr;
     QFrame* info_box_ = nullptr;
@@ -265,36 +267,7 @@ public:
     QLabel* hardware_label_ = nullptr;
     QLabel* zip_label_ = nullptr;
     QLabel* parent_label_ = nullptr;
-    QToolButton* load_button_ = nullptr;
-    QToolButton* previous_button_ = nullptr;
-    QToolButton* play_button_ = nullptr;
-    QToolButton* pause_button_ = nullptr;
-    QToolButton* stop_button_ = nullptr;
-    QToolButton* next_button_ = nullptr;
-    QToolButton* list_button_ = nullptr;
-    QToolButton* record_button_ = nullptr;  // two-state: WAV logging
-    VolumeKnob* volume_knob_ = nullptr;
-    QToolButton* mute_button_ = nullptr;
-    QMenu* player_menu_ = nullptr;  // player context menu
-    QMenu* theme_menu_ = nullptr;   // "&Theme" submenu, filled by the theme code
-    QAction* options_action_ = nullptr;
-    QAction* hexadecimal_action_ = nullptr;
-    QAction* normalize_action_ = nullptr;
-    QAction* list_mode_action_ = nullptr;
-    QAction* auto_move_action_ = nullptr;
-    QMenu* tray_menu_ = nullptr;
-    QAction* tray_previous_action_ = nullptr;
-    QAction* tray_play_action_ = nullptr;
-    QAction* tray_pause_action_ = nullptr;
-    QAction* tray_stop_action_ = nullptr;
-    QAction* tray_next_action_ = nullptr;
-    QAction* tray_load_action_ = nullptr;
-    QAction* tray_options_action_ = nullptr;
-    QAction* tray_exit_action_ = nullptr;
-
-    // Six 22 x 28 cells of the switch icons (on, off for normalize_switch_, list_mode_switch_,
-    // auto_move_switch_), filled by the theme.
-    QImage IconStrip;
+    QImage IconStrip;  // see SetSwitchIconStrip
 
     // Song number display and title line (display.cpp).
 public:
@@ -337,8 +310,6 @@ public:
     // for an empty name (or one that names no plain folder there). False when
     // a bad colour value left everything as it was.
     bool Theme(const QString& name);
-    void RefreshThemeMenu();  // rebuilds theme_menu_
-    void ApplyChosenTheme(QAction* item);
 
     MeterPaintBox* MeterBox = nullptr;  // the meter on screen, while the meter thread runs
     // Time from one meter frame's start to the next; tests shorten it before
@@ -346,7 +317,6 @@ public:
     std::chrono::milliseconds meter_frame_period{15};
 
 private:
-    void CreateThemeMenu();
     void SyncMeterOptions();
     void ApplyThemeColors(const ThemeValues& values);
     void SetBoxesShown(bool shown);

@@ -2,9 +2,16 @@
 
 #include <QAccessible>
 #include <QMouseEvent>
+#include <QPainter>
 
-SwitchIcon::SwitchIcon(const QString& accessible_name, QWidget* parent) : QLabel(parent) {
+SwitchIcon::SwitchIcon(const QString& accessible_name, QWidget* parent) : QAbstractButton(parent) {
     setAccessibleName(accessible_name);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SwitchIcon::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
 }
 
 void SwitchIcon::SetChecked(bool checked) {
@@ -30,15 +37,23 @@ void SwitchIcon::AnnounceState(bool checked_changed, bool operable_changed) {
     QAccessible::updateAccessibility(&event);
 }
 
+void SwitchIcon::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
 void SwitchIcon::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
+    QAbstractButton::mousePressEvent(event);
+    event->ignore();
+}
+
+void SwitchIcon::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    event->ignore();
 }
 
 void SwitchIcon::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click) emit clicked();
+    QAbstractButton::mouseReleaseEvent(event);
+    event->ignore();
 }

@@ -136,12 +136,8 @@ bool PlayerWindow::Theme(const QString& requested) {
         }
         LevelStrip.image = strips.level.convertToFormat(QImage::Format_RGB32);
     }
-    IconStrip = strips.icons;
     DisplaySuspended = was_suspended;
-
-    SetNormalize(state_.Normalizing);
-    SetListMode(state_.ListMode);
-    SetAutoMove(settings_.AUTO_MOVE_ON);
+    SetSwitchIconStrip(strips.icons);
 
     QImage picture(background_image_->size(), QImage::Format_RGB888);
     if (back_picture.isNull()) {

@@ -2,14 +2,15 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 
 #include "engine/engine_event_effects.h"
 #include "engine/engine_event_handler.h"
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
+#include "player/player_menus.h"
 #include "player/player_window.h"
 #include "player/switch_icon.h"
+#include "player/transport_buttons.h"
 #include "player/transport_decisions.h"
 
 namespace {
@@ -187,16 +188,14 @@ void PlayerWindow::PlayPreviousSong() {
 
 void PlayerWindow::SetTransportEnabled(bool enabled) {
     state_.TransportEnabled = enabled;
-    for (QToolButton* button : {previous_button_, play_button_, pause_button_, next_button_,
-                                stop_button_, record_button_})
-        button->setEnabled(enabled);
+    transport_->SetSongButtonsEnabled(enabled);
 }
 
 void PlayerWindow::ShowWaveClipped() { emit clipWarningShown(); }
 
 void PlayerWindow::SetNormalize(bool on) {
     state_.Normalizing = on;
-    normalize_action_->setChecked(on);
+    menus_->ShowNormalize(on);
     DrawSwitchIcon(normalize_switch_, on ? kNormalizeOnCell : kNormalizeOffCell);
     normalize_switch_->SetChecked(on);
     program_.engine->SetOption(ARCSND_OPT_NORMALIZE, on ? 1 : 0);
@@ -205,8 +204,7 @@ void PlayerWindow::SetNormalize(bool on) {
 
 void PlayerWindow::SetListMode(bool on) {
     state_.ListMode = on;
-    list_mode_action_->setEnabled(state_.ListLoaded);
-    list_mode_action_->setChecked(state_.ListLoaded ? on : settings_.ALWAYS_LIST_MODE);
+    menus_->ShowListMode(state_.ListLoaded, state_.ListLoaded ? on : settings_.ALWAYS_LIST_MODE);
     DrawSwitchIcon(list_mode_switch_, on ? kListModeOnCell : kListModeOffCell);
     list_mode_switch_->SetChecked(on);
     list_mode_switch_->SetOperable(state_.ListLoaded);
@@ -214,14 +212,14 @@ void PlayerWindow::SetListMode(bool on) {
 
 void PlayerWindow::SetAutoMove(bool on) {
     settings_.AUTO_MOVE_ON = on;
-    auto_move_action_->setChecked(on);
+    menus_->ShowAutoMove(on);
     DrawSwitchIcon(auto_move_switch_, on ? kAutoMoveOnCell : kAutoMoveOffCell);
     auto_move_switch_->SetChecked(on);
 }
 
 void PlayerWindow::SetHexNumber(bool on) {
     settings_.HEXADECIMAL = on;
-    hexadecimal_action_->setChecked(on);
+    menus_->ShowHexNumber(on);
     BufferDigits();
     DrawDigits();
     emit listRepaintRequested();
@@ -244,12 +242,19 @@ void PlayerWindow::ToggleAutoMove() { SetAutoMove(!settings_.AUTO_MOVE_ON); }
 
 void PlayerWindow::ToggleHexNumber() { SetHexNumber(!settings_.HEXADECIMAL); }
 
-void PlayerWindow::DrawSwitchIcon(QLabel* image, int32_t cell_x) {
+void PlayerWindow::SetSwitchIconStrip(const QImage& strip) {
+    IconStrip = strip;
+    SetNormalize(state_.Normalizing);
+    SetListMode(state_.ListMode);
+    SetAutoMove(settings_.AUTO_MOVE_ON);
+}
+
+void PlayerWindow::DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x) {
     if (IconStrip.isNull()) {
-        image->clear();
+        icon->SetPicture({});
         return;
     }
-    image->setPixmap(QPixmap::fromImage(IconStrip.copy(cell_x, 0, kIconWidth, kIconHeight)));
+    icon->SetPicture(QPixmap::fromImage(IconStrip.copy(cell_x, 0, kIconWidth, kIconHeight)));
 }
 
 EngineView PlayerWindow::MakeEngineView() const {

@@ -127,3 +127,7 @@ QString NormalizeLabelText(bool normalizing, int32_t normalization_gain,
     return list_fixed_volume != -1 ? QStringLiteral("Fixed Volume: %1 %").arg(list_fixed_volume)
                                    : QStringLiteral("Fixed Volume: --- %");
 }
+
+TrayMenuOffer TrayMenuOfferFor(const PlayerState& state) {
+    return {state.TransportEnabled, !state.OptionsShown, !state.RomBrowserShown};
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/player_state.h"
 #include "model/track_list_file.h"
 
 // Where playback stands, as the next and previous actions read it.
@@ -68,6 +69,16 @@ enum class PlayerKey {
 PlayerKey PlayerKeyFor(int key, Qt::KeyboardModifiers modifiers);
 
 bool IsTransportKey(PlayerKey key);
+
+// What the tray menu offers when it opens: the song items with a game
+// ready, Load while the options dialog is closed, Options while the ROM
+// browser is closed.
+struct TrayMenuOffer {
+    bool song_items = false;
+    bool load = false;
+    bool options = false;
+};
+TrayMenuOffer TrayMenuOfferFor(const PlayerState& state);
 
 // The track list window's gain label after the normalization switch changed.
 QString NormalizeLabelText(bool normalizing, int32_t normalization_gain, int32_t list_fixed_volume);

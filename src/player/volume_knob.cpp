@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -39,8 +40,10 @@ QImage DrawKnobPicture(const QPalette& palette) {
 
 }  // namespace
 
-VolumeKnob::VolumeKnob(QWidget* parent) : QWidget(parent) {
+VolumeKnob::VolumeKnob(QWidget* parent) : QAbstractSlider(parent) {
     knob_picture_ = DrawKnobPicture(palette());
+    setOrientation(Qt::Horizontal);
+    setRange(0, std::max(Travel(), 0));
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName("Volume");
     DrawVolume();
@@ -48,10 +51,10 @@ VolumeKnob::VolumeKnob(QWidget* parent) : QWidget(parent) {
 
 int32_t VolumeKnob::Travel() const { return width() - knob_picture_.width(); }
 
-QRect VolumeKnob::KnobRect() const { return QRect(knob_left_, 0, knob_picture_.width(), height()); }
+QRect VolumeKnob::KnobRect() const { return QRect(value(), 0, knob_picture_.width(), height()); }
 
 void VolumeKnob::PlaceForVolume(int32_t volume) {
-    knob_left_ = KnobLeftForVolume(volume, Travel());
+    setValue(KnobLeftForVolume(volume, Travel()));
     DrawVolume();
 }
 
@@ -62,7 +65,7 @@ void VolumeKnob::SetProgramOnly(bool program_only) {
 
 void VolumeKnob::DrawVolume() {
     update();
-    setToolTip(VolumeHint(knob_left_, Travel(), program_only_));
+    setToolTip(VolumeHint(value(), Travel(), program_only_));
     const int32_t percent = Percent();
     if (percent == announced_percent_) return;
     announced_percent_ = percent;
@@ -73,15 +76,15 @@ void VolumeKnob::DrawVolume() {
 
 int32_t VolumeKnob::Percent() const {
     const int32_t travel = Travel();
-    return travel > 0 ? std::clamp(knob_left_, 0, travel) * 100 / travel : 0;
+    return travel > 0 ? std::clamp(value(), 0, travel) * 100 / travel : 0;
 }
 
 void VolumeKnob::MoveToPercent(int32_t percent) {
     const int32_t travel = std::max(Travel(), 0);
     // The nearest knob place whose hint shows at least `percent`.
     const int32_t clamped = std::clamp(percent, 0, 100);
-    knob_left_ = std::min(travel, (clamped * travel + 99) / 100);
-    emit knobMoved(knob_left_, VolumeForKnobLeft(knob_left_, travel));
+    setValue(std::min(travel, (clamped * travel + 99) / 100));
+    emit knobMoved(value(), VolumeForKnobLeft(value(), travel));
 }
 
 void VolumeKnob::paintEvent(QPaintEvent*) {
@@ -106,7 +109,7 @@ void VolumeKnob::paintEvent(QPaintEvent*) {
 void VolumeKnob::keyPressEvent(QKeyEvent* event) {
     const int32_t travel = std::max(Travel(), 0);
     const int32_t page = std::max(travel * kPagePercent / 100, 1);
-    int32_t target = knob_left_;
+    int32_t target = value();
     switch (event->key()) {
         case Qt::Key_Left:
             target -= 1;
@@ -127,11 +130,12 @@ void VolumeKnob::keyPressEvent(QKeyEvent* event) {
             target = travel;
             break;
         default:
+            // Not the slider's: Up and Down are the window's volume keys.
             QWidget::keyPressEvent(event);
             return;
     }
-    knob_left_ = std::clamp(target, 0, travel);
-    emit knobMoved(knob_left_, VolumeForKnobLeft(knob_left_, travel));
+    setValue(std::clamp(target, 0, travel));
+    emit knobMoved(value(), VolumeForKnobLeft(value(), travel));
     event->accept();
 }
 
@@ -139,17 +143,25 @@ void VolumeKnob::focusInEvent(QFocusEvent* event) {
     // Back in a window activated again, the frame stays as it was.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         focus_frame_ = true;
-    QWidget::focusInEvent(event);
+    QAbstractSlider::focusInEvent(event);
 }
 
 void VolumeKnob::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::ActiveWindowFocusReason) focus_frame_ = false;
-    QWidget::focusOutEvent(event);
+    QAbstractSlider::focusOutEvent(event);
 }
+
+void VolumeKnob::resizeEvent(QResizeEvent* event) {
+    setRange(0, std::max(Travel(), 0));
+    QAbstractSlider::resizeEvent(event);
+}
+
+// Unlike a slider's, the wheel over the knob is the window's: it steps the volume.
+void VolumeKnob::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void VolumeKnob::mousePressEvent(QMouseEvent* event) {
     const int32_t x = event->position().toPoint().x();
-    KnobGrab = KnobGrabFor(x, knob_left_, knob_picture_.width());
+    KnobGrab = KnobGrabFor(x, value(), knob_picture_.width());
     MoveKnobTo(x);
     event->accept();
 }
@@ -161,6 +173,6 @@ void VolumeKnob::mouseMoveEvent(QMouseEvent* event) {
 
 void VolumeKnob::MoveKnobTo(int32_t x) {
     const int32_t travel = Travel();
-    knob_left_ = KnobLeftForPointer(x, KnobGrab, travel);
-    emit knobMoved(knob_left_, VolumeForKnobLeft(knob_left_, travel));
+    setValue(KnobLeftForPointer(x, KnobGrab, travel));
+    emit knobMoved(value(), VolumeForKnobLeft(value(), travel));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QAbstractSlider>
 #include <QImage>
-#include <QWidget>
 #include <cstdint>
 
-// volume_knob_: a wedge-shaped ramp with a knob that slides over it. A press
+// volume_knob_: a wedge-shaped ramp with a knob that slides over it; the
+// slider's value is the knob's left edge, 0..Travel(). A press
 // anywhere on the control takes the knob (on the knob, at the point pressed;
 // elsewhere, by its middle) and dragging with the left button moves it. The
 // knob only shows where it is placed; the window decides the volume.
@@ -15,15 +16,16 @@
 // shows only once the focus came by the keyboard: the knob is the window's one
 // focusable control, so it also takes the focus whenever the window is
 // activated, and a frame then would mark a choice nobody made. Screen readers
-// see a slider from 0 to 100 % (the hint's value) and may set it.
-class VolumeKnob : public QWidget {
+// see a slider from 0 to 100 % (the hint's value) and may set it. The wheel
+// is the window's too: it steps the volume by notches.
+class VolumeKnob : public QAbstractSlider {
     Q_OBJECT
 
 public:
     explicit VolumeKnob(QWidget* parent);
 
     int32_t Travel() const;
-    int32_t KnobLeft() const { return knob_left_; }
+    int32_t KnobLeft() const { return value(); }
     // Where the knob is drawn: its left, the knob picture's width, the
     // control's height.
     QRect KnobRect() const;
@@ -52,12 +54,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void MoveKnobTo(int32_t x);
 
     QImage knob_picture_;  // the knob picture, 10 x 20
-    int32_t knob_left_ = 0;
     int32_t KnobGrab = 5;
     bool program_only_ = false;
     int32_t announced_percent_ = -1;

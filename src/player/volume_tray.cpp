@@ -1,16 +1,15 @@
 // Volume, mute and the tray.
 #include <QApplication>
-#include <QToolButton>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
-#include "catalogue/rom_browser_window.h"
-#include "lists/track_list_window.h"
+#include "player/player_menus.h"
 #include "player/player_window.h"
+#include "player/transport_decisions.h"
 #include "player/tray_tip.h"
 #include "player/volume_mapping.h"
+#include "player/volume_panel.h"
 #include "resources/program_icon.h"
-#include "settings/options_dialog.h"
 
 namespace {
 
@@ -23,58 +22,12 @@ std::optional<bool>& TrayAvailableOverride() {
 
 }  // namespace
 
-void PlayerWindow::FindMixerLine() {
-    // The knob picture belongs to volume_knob_. The mixer's line is chosen when
-    // the volume control opens the mixer; without a mixer (or without a
-    // volume or mute control on the line) the control acts on this program's
-    // output through the engine.
-    volume_control_ = std::make_unique<VolumeControl>(OpenSystemMixer(), [this](int32_t level) {
-        program_.engine->SetOption(ARCSND_OPT_MASTER_VOLUME, level);
-    });
-    MixerLine = volume_control_->Line();
-    volume_knob_->SetProgramOnly(volume_control_->VolumeIsProgramOnly());
-    mute_button_->setToolTip(
-        volume_control_->MuteIsProgramOnly() ? "Mute (Wicket only: no system mixer)" : "Mute");
-    connect(volume_control_.get(), &VolumeControl::changed, this, &PlayerWindow::OnMixerChanged);
-    connect(volume_knob_, &VolumeKnob::knobMoved, this, [this](int32_t, int32_t volume) {
-        MixerVolume = volume;
-        SetVolume();
-    });
-    // toggled, so that a screen reader's toggle mutes as a click does; the
-    // mixer's own reports set MixerMute first and change nothing here.
-    connect(mute_button_, &QToolButton::toggled, this, [this](bool on) {
-        if (on != MixerMute) ToggleMute();
-    });
+void PlayerWindow::OpenMixer() {
+    volume_->UseMixer(
+        [this](int32_t level) { program_.engine->SetOption(ARCSND_OPT_MASTER_VOLUME, level); });
 }
 
-void PlayerWindow::ReadMixerVolume() {
-    if (!volume_control_) return;
-    const VolumeControl::Reading reading = volume_control_->Read();
-    MixerVolume = reading.volume;
-    MixerMute = reading.mute;
-    mute_button_->setChecked(MixerMute);
-    volume_knob_->PlaceForVolume(MixerVolume);
-}
-
-void PlayerWindow::OnMixerChanged() { ReadMixerVolume(); }
-
-// The knob moves when the mixer reports the change.
-void PlayerWindow::SetVolume() {
-    if (volume_control_) volume_control_->Write(MixerVolume, MixerMute);
-    DrawVolume();
-}
-
-void PlayerWindow::DrawVolume() { volume_knob_->DrawVolume(); }
-
-void PlayerWindow::StepVolume(int32_t delta) {
-    MixerVolume = SteppedVolume(MixerVolume, delta);
-    SetVolume();
-}
-
-void PlayerWindow::ToggleMute() {
-    MixerMute = mute_button_->isChecked();
-    SetVolume();
-}
+void PlayerWindow::StepVolume(int32_t delta) { volume_->Step(delta); }
 
 void PlayerWindow::wheelEvent(QWheelEvent* event) {
     // Fine-grained wheels and touchpads add up to whole notches.
@@ -106,10 +59,10 @@ void PlayerWindow::TrayAdd() {
         tray_icon_->setObjectName("TrayIcon");
         // The desktop opens the menu on a right click (UpdateTrayMenu runs
         // before it shows); a tray that speaks D-Bus has no other way to.
-        tray_icon_->setContextMenu(tray_menu_);
+        tray_icon_->setContextMenu(menus_->TrayMenu());
         connect(tray_icon_, &QSystemTrayIcon::activated, this, &PlayerWindow::OnTrayIconActivated);
     }
-    QIcon icon = track_list_window_ ? track_list_window_->windowIcon() : windowIcon();
+    QIcon icon = windowIcon();
     if (icon.isNull()) icon = ProgramIcon();
     tray_icon_->setIcon(icon);
     tray_icon_->setToolTip(TrayTip);
@@ -121,7 +74,7 @@ void PlayerWindow::TrayRemove() {
 }
 
 void PlayerWindow::TrayTipUpdate(const QString& text) {
-    if (InTray && tray_icon_) tray_icon_->setToolTip(CutTrayTip(text));
+    if (in_tray_ && tray_icon_) tray_icon_->setToolTip(CutTrayTip(text));
 }
 
 void PlayerWindow::changeEvent(QEvent* event) {
@@ -145,33 +98,33 @@ void PlayerWindow::changeEvent(QEvent* event) {
 
 void PlayerWindow::GoToTray() {
     // Where the desktop has no tray, minimising stays a normal minimise.
-    if (InTray || !settings_.MINIMIZE_TO_SYSTRAY || !TrayAvailable()) return;
+    if (in_tray_ || !settings_.MINIMIZE_TO_SYSTRAY || !TrayAvailable()) return;
     // Off the taskbar: the window and the track list window leave the screen.
-    if (track_list_window_ && track_list_window_->isVisible()) {
+    if (state_.TrackListShown) {
         const bool list_setting = settings_.LIST;
-        track_list_window_->hide();
+        emit trackListHideRequested();
         settings_.LIST = list_setting;
         list_hidden_for_tray_ = true;
     }
     hide();
     TrayAdd();
-    InTray = true;
+    in_tray_ = true;
     DisplaySuspended = true;
 }
 
 void PlayerWindow::LeaveTray() {
-    if (!InTray) return;
+    if (!in_tray_) return;
     DisplaySuspended = false;
     TrayRemove();
-    InTray = false;
+    in_tray_ = false;
     if (list_hidden_for_tray_) {
         list_hidden_for_tray_ = false;
-        if (track_list_window_) track_list_window_->show();
+        emit trackListShowRequested();
     }
 }
 
 void PlayerWindow::TrayOptionChanged() {
-    if (!InTray || settings_.MINIMIZE_TO_SYSTRAY) return;
+    if (!in_tray_ || settings_.MINIMIZE_TO_SYSTRAY) return;
     TrayRemove();
     showMinimized();
 }
@@ -181,8 +134,7 @@ void PlayerWindow::OnTrayIconActivated(QSystemTrayIcon::ActivationReason reason)
         case QSystemTrayIcon::DoubleClick:
         // Trays that speak D-Bus report no double clicks, only this.
         case QSystemTrayIcon::Trigger:
-            if ((rom_browser_ && rom_browser_->isVisible()) ||
-                (options_dialog_ && options_dialog_->isVisible())) {
+            if (state_.RomBrowserShown || state_.OptionsShown) {
                 QApplication::beep();
                 return;
             }
@@ -201,3 +153,13 @@ void PlayerWindow::OnTrayIconActivated(QSystemTrayIcon::ActivationReason reason)
 // The Up and Down keys step the volume as the wheel does.
 void PlayerWindow::RaiseVolume() { StepVolume(kVolumeStep); }
 void PlayerWindow::LowerVolume() { StepVolume(-kVolumeStep); }
+
+void PlayerWindow::UpdateTrayMenu() { menus_->OfferTrayItems(TrayMenuOfferFor(state_)); }
+
+void PlayerWindow::ExitFromTray() {
+    raise();
+    activateWindow();
+    // A close refused (a load or a rescan is running) leaves the program, and
+    // so its icon, in place.
+    if (RequestClose()) TrayRemove();
+}

@@ -1,10 +1,10 @@
-// WAV logging: the engine records what it plays while record_button_ is pressed in.
-#include <QToolButton>
+// WAV logging: the engine records what it plays while record is pressed in.
 
 #include "engine/wav_file_name.h"
 #include "engine/wav_folder.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
+#include "player/transport_buttons.h"
 
 namespace {
 
@@ -13,24 +13,17 @@ constexpr char kLoggingCaption[] = WICKET_CAPTION " - [Wave Logging]";
 
 }  // namespace
 
-void PlayerWindow::ConnectWavLogging() {
-    // A click and a screen reader's toggle both change the checked state.
-    // Only a state that differs from the logging runs the handler: a release
-    // made by the program (a load, a folder that cannot take files) updates
-    // the logging first and does not run it again.
-    connect(record_button_, &QToolButton::toggled, this, [this](bool on) {
-        if (on != state_.WavLogging) ToggleWavLogging();
-    });
-}
-
-void PlayerWindow::ToggleWavLogging() {
+// A click and a screen reader's toggle both change record's state; only a
+// state that differs from the logging does anything.
+void PlayerWindow::ToggleWavLogging(bool on) {
+    if (on == state_.WavLogging) return;
     EngineApi& engine = *program_.engine;
-    if (record_button_->isChecked()) {
+    if (on) {
         // Recording into a folder that cannot take files would look like
         // success and record nothing, so the folder is made ready first.
         const std::string error = PrepareWavFolder(WavFolder(state_.AppDir, settings_.WAV_PATH));
         if (!error.empty()) {
-            record_button_->setChecked(false);
+            transport_->ShowRecording(false);
             MessageBoxes::Show(this, "Wicket - Error", QString::fromStdString(error),
                                MessageBoxes::Icon::Error);
             return;
@@ -50,7 +43,7 @@ void PlayerWindow::ToggleWavLogging() {
 
 void PlayerWindow::ReleaseWavLogging() {
     state_.WavLogging = false;
-    record_button_->setChecked(false);
+    transport_->ShowRecording(false);
     program_.engine->SetOption(ARCSND_OPT_WAV_LOGGING, 0);
     setWindowTitle(kCaption);
 }

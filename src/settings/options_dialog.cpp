@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -432,8 +433,15 @@ QWidget* OptionsDialog::CreateMiscPage() {
 
 void OptionsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    program_.state.OptionsShown = true;
     // A restore from minimised is not a new showing.
     if (!event->spontaneous()) PrepareForShowing();
+}
+
+// A minimise hides the dialog spontaneously; it is still open.
+void OptionsDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) program_.state.OptionsShown = false;
 }
 
 void OptionsDialog::PrepareForShowing() {

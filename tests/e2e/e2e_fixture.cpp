@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "engine/engine_event_handler.h"
+#include "find_widget.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
 
@@ -73,11 +74,13 @@ void EndToEnd::LoadGame(const std::string& zip) {
     const int32_t game = GameNumber(zip);
     ASSERT_NE(-1, game) << zip;
     Player().SetRomBrowserRunner([this, game] { program_->state.GameIndex = game; });
-    Click(Player().load_button_);
+    Click(Find<QToolButton>(Player(), "load_button_"));
 }
 
 bool EndToEnd::WaitForGameReady() {
-    return WaitFor([this] { return Player().play_button_->isEnabled() && State().GameLoaded; });
+    return WaitFor([this] {
+        return Find<QToolButton>(Player(), "play_button_")->isEnabled() && State().GameLoaded;
+    });
 }
 
 void EndToEnd::Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }

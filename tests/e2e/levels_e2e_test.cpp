@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "e2e_fixture.h"
+#include "find_widget.h"
 #include "lists/track_list_window.h"
 #include "player/meter_box.h"
 #include "player/player_window.h"
@@ -47,7 +48,7 @@ TEST_F(EndToEnd, LevelsReachTheMeterWhilePlayingAndFallWhenPaused) {
     SaveScreenshotsIfAsked(&Player(), windows_.track_list,
                            [this] { return State().Elapsed >= 2500; });
 
-    Click(Player().pause_button_);
+    Click(Find<QToolButton>(Player(), "pause_button_"));
     EXPECT_TRUE(WaitFor([this] {
         return program_->level_ring.LevelLeft == 0 && program_->level_ring.LevelRight == 0 &&
                Player().MeterBox->accessibleDescription() == kMeterAtRest;

@@ -5,8 +5,10 @@
 #include <QLabel>
 
 #include "e2e_fixture.h"
+#include "find_widget.h"
 #include "model/rom_list.h"
 #include "player/player_window.h"
+#include "player/switch_icon.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ QByteArray ReadWhole(const QString& path) {
 TEST_F(EndToEnd, SettingsAndRomStatusSurviveARestart) {
     Player().Theme("Amber");
     Player().ToggleHexNumber();
-    Click(Player().auto_move_switch_);  // automatic advance off
+    Click(Find<SwitchIcon>(Player(), "auto_move_switch_"));  // automatic advance off
     ASSERT_EQ("Amber", program_->settings.THEME);
     ASSERT_TRUE(program_->settings.HEXADECIMAL);
     ASSERT_FALSE(program_->settings.AUTO_MOVE_ON);
@@ -51,9 +53,9 @@ TEST_F(EndToEnd, SettingsAndRomStatusSurviveARestart) {
     StartProgram();
     EXPECT_EQ("Amber", program_->settings.THEME);
     EXPECT_TRUE(program_->settings.HEXADECIMAL);
-    EXPECT_TRUE(Player().hexadecimal_action_->isChecked());
+    EXPECT_TRUE(Find<QAction>(Player(), "hexadecimal_action_")->isChecked());
     EXPECT_FALSE(program_->settings.AUTO_MOVE_ON);
-    EXPECT_FALSE(Player().auto_move_action_->isChecked());
+    EXPECT_FALSE(Find<QAction>(Player(), "auto_move_action_")->isChecked());
     const std::vector<GameRecord>& games = program_->catalogue.games;
     EXPECT_EQ(RomStatus::OK, games[static_cast<size_t>(GameNumber("alphsqd"))].Status);
     EXPECT_EQ(RomStatus::Problem, games[static_cast<size_t>(GameNumber("hexmaze"))].Status);

@@ -238,8 +238,8 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
     {
         SCOPED_TRACE("1. start: the stale cache counts the game as missing, nothing is loaded");
         EXPECT_EQ(RomStatus::Missing, Game(kGame).Status);
-        EXPECT_FALSE(Player().play_button_->isEnabled());
-        EXPECT_TRUE(Player().load_button_->isEnabled());
+        EXPECT_FALSE(Find<QToolButton>(Player(), "play_button_")->isEnabled());
+        EXPECT_TRUE(Find<QToolButton>(Player(), "load_button_")->isEnabled());
     }
 
     {
@@ -248,7 +248,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         windows_.options->SetFolderPicker(
             [](QWidget*, const QString&, const QString&) { return WavFolder(); });
         InModal<OptionsDialog>(
-            [this] { Player().options_action_->trigger(); },
+            [this] { Find<QAction>(Player(), "options_action_")->trigger(); },
             [](OptionsDialog& options) {
                 options.page_tabs_->setCurrentIndex(1);
                 options.default_length_check_->setChecked(true);
@@ -266,7 +266,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         EXPECT_TRUE(settings.FADEOUT);
         EXPECT_EQ(kFadeLengthMs, settings.FADEOUT_LENGTH);
         EXPECT_TRUE(settings.HEXADECIMAL);
-        EXPECT_TRUE(Player().hexadecimal_action_->isChecked());
+        EXPECT_TRUE(Find<QAction>(Player(), "hexadecimal_action_")->isChecked());
         EXPECT_EQ(WavFolder().toStdString(), settings.WAV_PATH);
     }
 
@@ -277,7 +277,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
             "3. Load: filter by maker and condition, audit the set, sort, arrange, choose");
         const int available_before = program_->catalogue.AvailableCount;
         InModal<RomBrowserWindow>(
-            [this] { Click(Player().load_button_); },
+            [this] { Click(Find<QToolButton>(Player(), "load_button_")); },
             [&](RomBrowserWindow& browser) {
                 auto* list = Find<QTableView>(browser, "game_table_");
                 auto* ok = Find<QPushButton>(browser, "ok_button_");
@@ -344,8 +344,9 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
             });
         ASSERT_EQ(game, State().GameIndex);
         ASSERT_TRUE(WaitForGameReady());
-        EXPECT_EQ(QString(kGame), Player().zip_label_->text());
-        EXPECT_TRUE(Player().maker_label_->text().startsWith(kMaker));  // and the year
+        EXPECT_EQ(QString(kGame), Find<QLabel>(Player(), "zip_label_")->text());
+        EXPECT_TRUE(
+            Find<QLabel>(Player(), "maker_label_")->text().startsWith(kMaker));  // and the year
     }
 
     {
@@ -384,7 +385,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
     {
         SCOPED_TRACE("5. pause outlasting the play time: time stands still, no advance");
         ASSERT_TRUE(WaitFor([this] { return State().Elapsed >= 500; }));
-        Click(Player().pause_button_);
+        Click(Find<QToolButton>(Player(), "pause_button_"));
         ASSERT_TRUE(State().Paused);
         const int32_t paused_at_ms = State().Elapsed;
         QTest::qWait(3500);  // longer than song 5 has left
@@ -392,7 +393,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         EXPECT_EQ(paused_at_ms, State().Elapsed);
         EXPECT_EQ(kGlyphPaused, State().StatusGlyph);
         ExpectOutputHalted();
-        Click(Player().pause_button_);
+        Click(Find<QToolButton>(Player(), "pause_button_"));
         EXPECT_FALSE(State().Paused);
         EXPECT_EQ(5, State().CurrentSong);
         EXPECT_TRUE(OutputRuns());
@@ -401,13 +402,14 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
 
     {
         SCOPED_TRACE("6. recording: one valid WAV file per song in the chosen folder");
-        Click(Player().record_button_);
+        Click(Find<QToolButton>(Player(), "record_button_"));
         ASSERT_TRUE(State().WavLogging);
-        Click(Player().previous_button_);  // song 5 from its beginning, then on to 7
+        Click(Find<QToolButton>(Player(),
+                                "previous_button_"));  // song 5 from its beginning, then on to 7
         EXPECT_EQ(5, State().CurrentSong);
         ASSERT_TRUE(WaitForSong(7));
         EXPECT_TRUE(OutputRuns());
-        Click(Player().record_button_);
+        Click(Find<QToolButton>(Player(), "record_button_"));
         EXPECT_FALSE(State().WavLogging);
         ExpectWavWithSound(WavFolder() + QString("/%1-005.wav").arg(kGame));
         ExpectWavWithSound(WavFolder() + QString("/%1-007.wav").arg(kGame));
@@ -417,18 +419,18 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
     QImage theme_icons;
     {
         SCOPED_TRACE("7. theme: chosen from the menu, the player's bitmaps change");
-        const QImage icons_before = Player().IconStrip;
+        const QImage icons_before = Player().SwitchIconStrip();
         const QImage look_before = Player().grab().toImage();
-        Player().RefreshThemeMenu();
+        emit Find<QMenu>(Player(), "player_menu_")->aboutToShow();
         QAction* neon = nullptr;
-        for (QAction* item : Player().theme_menu_->actions())
+        for (QAction* item : Find<QMenu>(Player(), "theme_menu_")->actions())
             if (item->data().toString() == "Neon Grid") neon = item;
         ASSERT_NE(nullptr, neon);
         neon->trigger();
         EXPECT_EQ("Neon Grid", settings.THEME);
-        EXPECT_NE(icons_before, Player().IconStrip);
+        EXPECT_NE(icons_before, Player().SwitchIconStrip());
         EXPECT_NE(look_before, Player().grab().toImage());
-        theme_icons = Player().IconStrip;
+        theme_icons = Player().SwitchIconStrip();
     }
 
     {
@@ -440,7 +442,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
             QDBusConnection keys =
                 QDBusConnection::connectToBus(QDBusConnection::SessionBus, "scenario_media_keys");
             ASSERT_TRUE(keys.isConnected());
-            Click(Player().play_button_);  // song 7 again
+            Click(Find<QToolButton>(Player(), "play_button_"));  // song 7 again
             ASSERT_TRUE(State().Playing);
             CallMpris(keys, kMprisPlayer, "PlayPause");
             EXPECT_TRUE(State().Paused);
@@ -493,8 +495,8 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         const Settings& restored = program_->settings;  // the new run's
         EXPECT_EQ(RomStatus::OK, Game(kGame).Status);
         EXPECT_EQ("Neon Grid", restored.THEME);
-        EXPECT_EQ(theme_icons, Player().IconStrip);
-        EXPECT_TRUE(Player().hexadecimal_action_->isChecked());
+        EXPECT_EQ(theme_icons, Player().SwitchIconStrip());
+        EXPECT_TRUE(Find<QAction>(Player(), "hexadecimal_action_")->isChecked());
         EXPECT_TRUE(restored.USE_DEFAULT_TIME);
         EXPECT_EQ(kDefaultPlayTimeMs, restored.DEFAULT_PLAYTIME);
         EXPECT_EQ(kFadeLengthMs, restored.FADEOUT_LENGTH);
@@ -504,7 +506,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         EXPECT_EQ(list_at, windows_.track_list->geometry());
 
         InModal<RomBrowserWindow>(
-            [this] { Click(Player().load_button_); },
+            [this] { Click(Find<QToolButton>(Player(), "load_button_")); },
             [&](RomBrowserWindow& browser) {
                 const BrowserLook look = LookOf(browser);
                 EXPECT_EQ(look_at_close.current_zip, look.current_zip);

@@ -10,8 +10,10 @@
 
 #include "demo_list.h"
 #include "e2e_fixture.h"
+#include "find_widget.h"
 #include "platform/ticks.h"
 #include "player/player_window.h"
+#include "player/switch_icon.h"
 
 namespace {
 
@@ -31,13 +33,15 @@ TEST_P(SongEnd, InPlainMode) {
     const SongEndCase& c = GetParam();
     LoadGame(c.zip);
     ASSERT_TRUE(WaitForGameReady());
-    if (State().ListMode) Click(Player().list_mode_switch_);
+    if (State().ListMode) Click(Find<SwitchIcon>(Player(), "list_mode_switch_"));
     ASSERT_FALSE(State().ListMode);
-    if (program_->settings.AUTO_MOVE_ON != c.auto_move_on) Click(Player().auto_move_switch_);
+    if (program_->settings.AUTO_MOVE_ON != c.auto_move_on)
+        Click(Find<SwitchIcon>(Player(), "auto_move_switch_"));
     ASSERT_EQ(c.auto_move_on, program_->settings.AUTO_MOVE_ON);
     // Step to the song as the user does.
     for (int presses = 0; State().CurrentSong != c.song && presses < 300; ++presses)
-        Click(State().CurrentSong < c.song ? Player().next_button_ : Player().previous_button_);
+        Click(State().CurrentSong < c.song ? Find<QToolButton>(Player(), "next_button_")
+                                           : Find<QToolButton>(Player(), "previous_button_"));
     ASSERT_EQ(c.song, State().CurrentSong);
     ASSERT_TRUE(State().Playing);
     const int64_t ends_before = events_->Events(8);
@@ -151,15 +155,16 @@ TEST_F(EndToEnd, DefaultPlayTimeFadesTheSongOutAndMovesOn) {
     ASSERT_TRUE(State().ListMode);
     ASSERT_EQ(0, State().SongPlayTime);
 
-    Click(Player().record_button_);  // stops: the recording starts with the song's beginning
+    Click(Find<QToolButton>(
+        Player(), "record_button_"));  // stops: the recording starts with the song's beginning
     ASSERT_TRUE(State().WavLogging);
-    Click(Player().play_button_);
+    Click(Find<QToolButton>(Player(), "play_button_"));
     const int64_t ends_before = events_->Events(8);
     ASSERT_TRUE(WaitFor([this, next_song] { return State().CurrentSong == next_song; }));
     EXPECT_TRUE(State().Playing);
     EXPECT_EQ(ends_before, events_->Events(8));  // the clock moved on, not a song end
-    Click(Player().stop_button_);
-    Click(Player().record_button_);
+    Click(Find<QToolButton>(Player(), "stop_button_"));
+    Click(Find<QToolButton>(Player(), "record_button_"));
 
     const std::vector<int16_t> samples = WavSamples(
         AppPath(QString("waves/pixpuzl-%1.wav").arg(list.default_song, 3, 10, QChar('0'))));

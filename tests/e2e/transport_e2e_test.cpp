@@ -9,6 +9,7 @@
 
 #include "demo_list.h"
 #include "e2e_fixture.h"
+#include "find_widget.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
@@ -19,8 +20,9 @@ class EndToEndTransport : public EndToEnd {
 protected:
     std::vector<QToolButton*> TransportButtons() {
         PlayerWindow& p = Player();
-        return {p.previous_button_, p.play_button_, p.pause_button_,
-                p.next_button_,     p.stop_button_, p.record_button_};
+        return {Find<QToolButton>(p, "previous_button_"), Find<QToolButton>(p, "play_button_"),
+                Find<QToolButton>(p, "pause_button_"),    Find<QToolButton>(p, "next_button_"),
+                Find<QToolButton>(p, "stop_button_"),     Find<QToolButton>(p, "record_button_")};
     }
     // The playing song's list entry is the one ListPosition names.
     void ExpectListPositionOnCurrentSong() {
@@ -49,7 +51,7 @@ TEST_F(EndToEndTransport, LoadPlayPauseResumeStopNextAndPrevious) {
     ASSERT_TRUE(WaitForGameReady());
     for (QToolButton* button : TransportButtons()) EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(State().Loading);
-    EXPECT_EQ(QString("alphsqd"), Player().zip_label_->text());
+    EXPECT_EQ(QString("alphsqd"), Find<QLabel>(Player(), "zip_label_")->text());
     EXPECT_TRUE(State().ListLoaded);
     EXPECT_TRUE(State().ListMode);
     ExpectPlaying(list.default_song);
@@ -58,7 +60,7 @@ TEST_F(EndToEndTransport, LoadPlayPauseResumeStopNextAndPrevious) {
     ASSERT_TRUE(WaitFor([this] { return State().Elapsed >= 1000; }));
 
     // Pause: output halts and the clock stands still.
-    Click(Player().pause_button_);
+    Click(Find<QToolButton>(Player(), "pause_button_"));
     EXPECT_TRUE(State().Paused);
     EXPECT_TRUE(State().Playing);
     EXPECT_EQ(kGlyphPaused, State().StatusGlyph);
@@ -70,7 +72,7 @@ TEST_F(EndToEndTransport, LoadPlayPauseResumeStopNextAndPrevious) {
     // the pause.
     QElapsedTimer since_resume;
     since_resume.start();
-    Click(Player().pause_button_);
+    Click(Find<QToolButton>(Player(), "pause_button_"));
     ExpectPlaying(list.default_song);
     QTest::qWait(50);
     EXPECT_GE(State().Elapsed, paused_at_ms);
@@ -78,7 +80,7 @@ TEST_F(EndToEndTransport, LoadPlayPauseResumeStopNextAndPrevious) {
     EXPECT_TRUE(OutputRuns());
 
     // Stop: halted, with the clock back at zero.
-    Click(Player().stop_button_);
+    Click(Find<QToolButton>(Player(), "stop_button_"));
     EXPECT_TRUE(State().Paused);
     EXPECT_FALSE(State().Playing);
     EXPECT_EQ(kGlyphStopped, State().StatusGlyph);
@@ -86,25 +88,25 @@ TEST_F(EndToEndTransport, LoadPlayPauseResumeStopNextAndPrevious) {
     ExpectOutputHalted();
 
     // Play from stopped: the song starts again.
-    Click(Player().play_button_);
+    Click(Find<QToolButton>(Player(), "play_button_"));
     ExpectPlaying(list.default_song);
     EXPECT_TRUE(OutputRuns());
-    Click(Player().stop_button_);
+    Click(Find<QToolButton>(Player(), "stop_button_"));
 
     // Next from stopped: the list's next song plays and output resumes.
-    Click(Player().next_button_);
+    Click(Find<QToolButton>(Player(), "next_button_"));
     ExpectPlaying(next_song);
     ExpectListPositionOnCurrentSong();
     EXPECT_TRUE(OutputRuns());
 
-    Click(Player().previous_button_);
+    Click(Find<QToolButton>(Player(), "previous_button_"));
     ExpectPlaying(list.default_song);
     ExpectListPositionOnCurrentSong();
     EXPECT_TRUE(OutputRuns());
 
     // Play while playing starts the song again, clock and all.
     ASSERT_TRUE(WaitFor([this] { return State().Elapsed >= 1000; }));
-    Click(Player().play_button_);
+    Click(Find<QToolButton>(Player(), "play_button_"));
     ExpectPlaying(list.default_song);
     EXPECT_EQ(0, State().Elapsed);
     EXPECT_TRUE(OutputRuns());
@@ -150,7 +152,7 @@ TEST_F(EndToEndTransport, FailedLoadReportsTheLastFileAskedForAndLeavesTheTransp
         EXPECT_FALSE(State().Loading);
         EXPECT_FALSE(State().Playing);
         for (QToolButton* button : TransportButtons()) EXPECT_FALSE(button->isEnabled());
-        EXPECT_TRUE(Player().load_button_->isEnabled());
+        EXPECT_TRUE(Find<QToolButton>(Player(), "load_button_")->isEnabled());
         ExpectOutputHalted();
     }
     LoadGame("alphsqd");
@@ -200,7 +202,7 @@ TEST_F(EndToEndTransport, RomDirectoriesAreSearchedInTheirOrder) {
 TEST_F(EndToEndTransport, DoubleClickInTheTrackListPlaysThatSong) {
     LoadGame("alphsqd");
     ASSERT_TRUE(WaitForGameReady());
-    Click(Player().stop_button_);
+    Click(Find<QToolButton>(Player(), "stop_button_"));
     const DemoList list = ReadDemoList(AppPath("lists/en"), "alphsqd");
     ASSERT_GE(list.songs.size(), 4u);
     const int32_t song = list.songs[3].song;

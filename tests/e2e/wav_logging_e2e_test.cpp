@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "find_widget.h"
 #include "player/player_window.h"
 
 namespace {
@@ -70,8 +71,8 @@ TEST_P(WavLogging, RecordsThePlayedSongUnderItsName) {
     LoadGame(c.zip);
     ASSERT_TRUE(WaitForGameReady());
 
-    Click(Player().record_button_);
-    ASSERT_TRUE(Player().record_button_->isChecked());
+    Click(Find<QToolButton>(Player(), "record_button_"));
+    ASSERT_TRUE(Find<QToolButton>(Player(), "record_button_")->isChecked());
     EXPECT_TRUE(State().WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6 - [Wave Logging]"), Player().windowTitle());
     EXPECT_FALSE(State().Playing);
@@ -79,11 +80,11 @@ TEST_P(WavLogging, RecordsThePlayedSongUnderItsName) {
 
     QTest::qWait(300);  // halted: the engine's buffer settles
     const int64_t frames_at_play = events_->AudioFrames();
-    Click(Player().play_button_);
+    Click(Find<QToolButton>(Player(), "play_button_"));
     ASSERT_TRUE(OutputRuns(100));  // about a second
     const int64_t frames_at_stop = events_->AudioFrames();
-    Click(Player().stop_button_);
-    Click(Player().record_button_);
+    Click(Find<QToolButton>(Player(), "stop_button_"));
+    Click(Find<QToolButton>(Player(), "record_button_"));
     EXPECT_FALSE(State().WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6"), Player().windowTitle());
     QTest::qWait(300);
@@ -115,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EndToEnd, LoadingAnotherGameEndsWavLogging) {
     LoadGame("alphsqd");
     ASSERT_TRUE(WaitForGameReady());
-    Click(Player().record_button_);
-    Click(Player().play_button_);
+    Click(Find<QToolButton>(Player(), "record_button_"));
+    Click(Find<QToolButton>(Player(), "play_button_"));
     ASSERT_TRUE(OutputRuns());
 
     LoadGame("kngtrd");
     ASSERT_TRUE(WaitForGameReady());
-    EXPECT_FALSE(Player().record_button_->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(Player(), "record_button_")->isChecked());
     EXPECT_FALSE(State().WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6"), Player().windowTitle());
     EXPECT_TRUE(OutputRuns());
@@ -143,11 +144,11 @@ TEST_F(EndToEnd, WavNameFromAJapaneseListIsUtf8) {
     LoadGame("alphsqd");
     ASSERT_TRUE(WaitForGameReady());
 
-    Click(Player().record_button_);
-    Click(Player().play_button_);
+    Click(Find<QToolButton>(Player(), "record_button_"));
+    Click(Find<QToolButton>(Player(), "play_button_"));
     ASSERT_TRUE(OutputRuns(20));
-    Click(Player().stop_button_);
-    Click(Player().record_button_);
+    Click(Find<QToolButton>(Player(), "stop_button_"));
+    Click(Find<QToolButton>(Player(), "record_button_"));
 
     // The names as the file system holds them, whatever their bytes.
     std::vector<std::string> names;

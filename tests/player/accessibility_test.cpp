@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QLabel>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "catalogue/rom_list_model.h"
+#include "find_widget.h"
 #include "lists/track_list_model.h"
 #include "player/readout_widget.h"
+#include "player/switch_icon.h"
+#include "player/volume_knob.h"
 #include "player/volume_mapping.h"
+#include "player/volume_panel.h"
 #include "player_fixture.h"
 
 namespace {
@@ -49,12 +54,12 @@ TEST_F(Accessibility, ReadoutsNameWhatTheyShow) {
     program_->track_list = {
         {5, "005", "Stage", 0}, {26, "026", "Boss", 0}, {7, "007", jp_title, 0}};
     state().ListLoaded = true;
-    player_->zip_label_->setText("abc");
+    Find<QLabel>(*player_, "zip_label_")->setText("abc");
     state().Minutes = "01";
     state().Seconds = "23";
 
-    QAccessibleInterface* digits = Reader(player_->song_readout_);
-    QAccessibleInterface* line = Reader(player_->song_title_line_);
+    QAccessibleInterface* digits = Reader(Find<ReadoutWidget>(*player_, "song_readout_"));
+    QAccessibleInterface* line = Reader(Find<ReadoutWidget>(*player_, "song_title_line_"));
     ASSERT_TRUE(digits && line);
     EXPECT_EQ(QAccessible::StaticText, digits->role());
     EXPECT_EQ(QAccessible::StaticText, line->role());
@@ -85,12 +90,12 @@ TEST_F(Accessibility, SwitchesAreCheckBoxesThatFollowAndChangeTheSettings) {
     };
     state().ListLoaded = true;
     const Case cases[] = {
-        {player_->normalize_switch_, "Normalization", [&](bool on) { player_->SetNormalize(on); },
-         [&] { return state().Normalizing; }},
-        {player_->list_mode_switch_, "List mode", [&](bool on) { player_->SetListMode(on); },
-         [&] { return state().ListMode; }},
-        {player_->auto_move_switch_, "Auto advance", [&](bool on) { player_->SetAutoMove(on); },
-         [&] { return settings().AUTO_MOVE_ON; }},
+        {Find<SwitchIcon>(*player_, "normalize_switch_"), "Normalization",
+         [&](bool on) { player_->SetNormalize(on); }, [&] { return state().Normalizing; }},
+        {Find<SwitchIcon>(*player_, "list_mode_switch_"), "List mode",
+         [&](bool on) { player_->SetListMode(on); }, [&] { return state().ListMode; }},
+        {Find<SwitchIcon>(*player_, "auto_move_switch_"), "Auto advance",
+         [&](bool on) { player_->SetAutoMove(on); }, [&] { return settings().AUTO_MOVE_ON; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +123,7 @@ TEST_F(Accessibility, SwitchesAreCheckBoxesThatFollowAndChangeTheSettings) {
 TEST_F(Accessibility, ListModeWithoutATrackListIsUnavailable) {
     state().ListLoaded = false;
     player_->SetListMode(false);
-    QAccessibleInterface* box = Reader(player_->list_mode_switch_);
+    QAccessibleInterface* box = Reader(Find<SwitchIcon>(*player_, "list_mode_switch_"));
     ASSERT_NE(nullptr, box);
     EXPECT_TRUE(box->state().disabled);
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -127,7 +132,7 @@ TEST_F(Accessibility, ListModeWithoutATrackListIsUnavailable) {
 }
 
 TEST_F(Accessibility, VolumeIsASliderInPercent) {
-    QAccessibleInterface* slider = Reader(player_->volume_knob_);
+    QAccessibleInterface* slider = Reader(Find<VolumeKnob>(*player_, "volume_knob_"));
     ASSERT_NE(nullptr, slider);
     EXPECT_EQ(QAccessible::Slider, slider->role());
     EXPECT_EQ(QString("Volume"), slider->text(QAccessible::Name));
@@ -142,54 +147,57 @@ TEST_F(Accessibility, VolumeIsASliderInPercent) {
     } cases[] = {{0, 0}, {32768, 50}, {65535, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);
-        player_->volume_knob_->PlaceForVolume(c.volume);
+        Find<VolumeKnob>(*player_, "volume_knob_")->PlaceForVolume(c.volume);
         EXPECT_EQ(c.percent, value->currentValue().toInt());
         EXPECT_EQ(QString("%1 %").arg(c.percent), slider->text(QAccessible::Value));
-        EXPECT_TRUE(
-            player_->volume_knob_->toolTip().startsWith(QString("Volume: %1%").arg(c.percent)));
+        EXPECT_TRUE(Find<VolumeKnob>(*player_, "volume_knob_")
+                        ->toolTip()
+                        .startsWith(QString("Volume: %1%").arg(c.percent)));
     }
 
     // Setting the value moves the volume as a drag there would.
     value->setCurrentValue(50);
-    EXPECT_EQ(32768, player_->MixerVolume);
+    EXPECT_EQ(32768, Find<VolumePanel>(*player_, "volume_panel_")->Volume());
     EXPECT_EQ(50, value->currentValue().toInt());
     value->setCurrentValue(250);
-    EXPECT_EQ(65535, player_->MixerVolume);
+    EXPECT_EQ(65535, Find<VolumePanel>(*player_, "volume_panel_")->Volume());
     slider->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
-    EXPECT_LT(player_->MixerVolume, 65535);
+    EXPECT_LT(Find<VolumePanel>(*player_, "volume_panel_")->Volume(), 65535);
 }
 
 TEST_F(Accessibility, VolumeKnobTakesArrowKeysWhenFocused) {
-    EXPECT_TRUE(player_->volume_knob_->focusPolicy() & Qt::TabFocus);
-    player_->volume_knob_->PlaceForVolume(32768);
-    QTest::keyClick(player_->volume_knob_, Qt::Key_Right);
-    EXPECT_EQ(52, player_->volume_knob_->Percent());
-    EXPECT_EQ(VolumeForKnobLeft(26, player_->volume_knob_->Travel()), player_->MixerVolume);
-    QTest::keyClick(player_->volume_knob_, Qt::Key_Left);
-    QTest::keyClick(player_->volume_knob_, Qt::Key_Left);
-    EXPECT_EQ(48, player_->volume_knob_->Percent());
-    QTest::keyClick(player_->volume_knob_, Qt::Key_End);
-    EXPECT_EQ(65535, player_->MixerVolume);
-    QTest::keyClick(player_->volume_knob_, Qt::Key_Home);
-    EXPECT_EQ(0, player_->MixerVolume);
+    EXPECT_TRUE(Find<VolumeKnob>(*player_, "volume_knob_")->focusPolicy() & Qt::TabFocus);
+    Find<VolumeKnob>(*player_, "volume_knob_")->PlaceForVolume(32768);
+    QTest::keyClick(Find<VolumeKnob>(*player_, "volume_knob_"), Qt::Key_Right);
+    EXPECT_EQ(52, Find<VolumeKnob>(*player_, "volume_knob_")->Percent());
+    EXPECT_EQ(VolumeForKnobLeft(26, Find<VolumeKnob>(*player_, "volume_knob_")->Travel()),
+              Find<VolumePanel>(*player_, "volume_panel_")->Volume());
+    QTest::keyClick(Find<VolumeKnob>(*player_, "volume_knob_"), Qt::Key_Left);
+    QTest::keyClick(Find<VolumeKnob>(*player_, "volume_knob_"), Qt::Key_Left);
+    EXPECT_EQ(48, Find<VolumeKnob>(*player_, "volume_knob_")->Percent());
+    QTest::keyClick(Find<VolumeKnob>(*player_, "volume_knob_"), Qt::Key_End);
+    EXPECT_EQ(65535, Find<VolumePanel>(*player_, "volume_panel_")->Volume());
+    QTest::keyClick(Find<VolumeKnob>(*player_, "volume_knob_"), Qt::Key_Home);
+    EXPECT_EQ(0, Find<VolumePanel>(*player_, "volume_panel_")->Volume());
     // Up and Down stay the window's volume keys.
-    QTest::keyClick(player_->volume_knob_, Qt::Key_Up);
-    EXPECT_EQ(2048, player_->MixerVolume);
+    QTest::keyClick(Find<VolumeKnob>(*player_, "volume_knob_"), Qt::Key_Up);
+    EXPECT_EQ(2048, Find<VolumePanel>(*player_, "volume_panel_")->Volume());
 }
 
 TEST_F(Accessibility, MuteIsAToggleAndEveryPictureButtonHasItsHintAsName) {
-    QAccessibleInterface* mute = Reader(player_->mute_button_);
+    QAccessibleInterface* mute = Reader(Find<QToolButton>(*player_, "mute_button_"));
     ASSERT_NE(nullptr, mute);
     EXPECT_EQ(QString("Mute"), mute->text(QAccessible::Name));
     EXPECT_TRUE(mute->state().checkable);
     EXPECT_FALSE(mute->state().checked);
     mute->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_TRUE(player_->MixerMute);
+    EXPECT_TRUE(Find<VolumePanel>(*player_, "volume_panel_")->Muted());
     EXPECT_TRUE(mute->state().checked);
 
     // The record button's toggle starts and ends WAV logging as its click does.
     SetPlaying(5);
-    QAccessibleActionInterface* record = Reader(player_->record_button_)->actionInterface();
+    QAccessibleActionInterface* record =
+        Reader(Find<QToolButton>(*player_, "record_button_"))->actionInterface();
     record->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(state().WavLogging);
     record->doAction(QAccessibleActionInterface::toggleAction());
@@ -201,7 +209,8 @@ TEST_F(Accessibility, MuteIsAToggleAndEveryPictureButtonHasItsHintAsName) {
         ASSERT_NE(nullptr, face);
         EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
     }
-    EXPECT_EQ(QString("Play (X key)"), Reader(player_->play_button_)->text(QAccessible::Name));
+    EXPECT_EQ(QString("Play (X key)"),
+              Reader(Find<QToolButton>(*player_, "play_button_"))->text(QAccessible::Name));
 }
 
 TEST_F(Accessibility, RomBrowserRowsReadAsTextWithTheirStatus) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "find_widget.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
@@ -32,7 +33,7 @@ protected:
             {4, "004", "Title Screen", 0},
             {5, "005", "Stage 1 - Over the Harbour Lights and Far Away into the Night", 83000},
         };
-        window_->zip_label_->setText("sgame");
+        Find<QLabel>(*window_, "zip_label_")->setText("sgame");
         state.ListLoaded = true;
         state.ListPosition = 1;
         state.CurrentSong = 5;
@@ -54,27 +55,29 @@ TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
     const QString line =
         "#005 Stage 1 - Over the Harbour Lights and Far Away into the Night  <01:23>";
     EXPECT_EQ(line, window_->SongLine);
-    EXPECT_EQ(line, window_->song_title_line_->accessibleName());
-    EXPECT_EQ(QString("Song 005, playing, 01:23"), window_->song_readout_->accessibleName());
+    EXPECT_EQ(line, Find<ReadoutWidget>(*window_, "song_title_line_")->accessibleName());
+    EXPECT_EQ(QString("Song 005, playing, 01:23"),
+              Find<ReadoutWidget>(*window_, "song_readout_")->accessibleName());
     EXPECT_EQ(QString("sgame: #005 Stage 1 - Over the Harbour Lights and Far Away into the Night"),
-              window_->TrayTip);
+              window_->TrayTipText());
     EXPECT_EQ(83000, program_.state.SongPlayTime);
 
     // The built-in glyph strip came from the resources: lit segments show.
-    EXPECT_GT(DarkPixels(window_->song_readout_->ShownImage()), 200);
-    EXPECT_GT(DarkPixels(window_->song_title_line_->ShownImage()), 50);
+    EXPECT_GT(DarkPixels(Find<ReadoutWidget>(*window_, "song_readout_")->ShownImage()), 200);
+    EXPECT_GT(DarkPixels(Find<ReadoutWidget>(*window_, "song_title_line_")->ShownImage()), 50);
 
     // What the default theme does to the panel, so that the picture looks as it will.
-    QPixmap panel(window_->background_image_->size());
+    QPixmap panel(Find<QLabel>(*window_, "background_image_")->size());
     panel.fill(QColor(0xDB, 0xCC, 0xA5));
-    window_->background_image_->setPixmap(panel);
-    for (QFrame* box : {window_->info_box_, window_->level_box_, window_->title_box_})
+    Find<QLabel>(*window_, "background_image_")->setPixmap(panel);
+    for (QFrame* box : {Find<QFrame>(*window_, "info_box_"), Find<QFrame>(*window_, "level_box_"),
+                        Find<QFrame>(*window_, "title_box_")})
         box->setStyleSheet("background-color: #BDB091; border: 1px solid #494439;");
-    window_->level_box_->setStyleSheet("border: 1px solid #494439;");
-    window_->game_title_label_->setText("Super Game (World)");
-    window_->maker_label_->setText("Demo Works 1990");
-    window_->system_label_->setText("Demo PSG board");
-    window_->hardware_label_->setText("PSG x 3");
+    Find<QFrame>(*window_, "level_box_")->setStyleSheet("border: 1px solid #494439;");
+    Find<QLabel>(*window_, "game_title_label_")->setText("Super Game (World)");
+    Find<QLabel>(*window_, "maker_label_")->setText("Demo Works 1990");
+    Find<QLabel>(*window_, "system_label_")->setText("Demo PSG board");
+    Find<QLabel>(*window_, "hardware_label_")->setText("PSG x 3");
     const QTemporaryDir pictures;
     EXPECT_TRUE(window_->grab().save(pictures.filePath("display.png")));
 }

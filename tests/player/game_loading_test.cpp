@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <thread>
 
 #include "arcsnd.h"
+#include "find_widget.h"
 #include "player_fixture.h"
 
 namespace {
@@ -45,11 +48,11 @@ TEST_F(PlayerTest, LoadWithoutListAsksTheEngineForDefaultAndHighestSong) {
     for (const char* name : {"load_button_", "previous_button_", "play_button_", "pause_button_",
                              "next_button_", "stop_button_", "record_button_"})
         EXPECT_TRUE(player_->findChild<QToolButton*>(name)->isEnabled()) << name;
-    EXPECT_EQ(QString("Alpha"), player_->game_title_label_->text());
-    EXPECT_EQ(QString("Maker 1990"), player_->maker_label_->text());
-    EXPECT_EQ(QString("PSG board"), player_->system_label_->text());
-    EXPECT_EQ(QString("PSG x2"), player_->hardware_label_->text());
-    EXPECT_EQ(QString("abc"), player_->zip_label_->text());
+    EXPECT_EQ(QString("Alpha"), Find<QLabel>(*player_, "game_title_label_")->text());
+    EXPECT_EQ(QString("Maker 1990"), Find<QLabel>(*player_, "maker_label_")->text());
+    EXPECT_EQ(QString("PSG board"), Find<QLabel>(*player_, "system_label_")->text());
+    EXPECT_EQ(QString("PSG x2"), Find<QLabel>(*player_, "hardware_label_")->text());
+    EXPECT_EQ(QString("abc"), Find<QLabel>(*player_, "zip_label_")->text());
     EXPECT_EQ(QString(""), list_view_.status_text);
 }
 
@@ -73,9 +76,9 @@ TEST_F(PlayerTest, LoadWithAFixedVolumeListStartsAtItsDefaultWithoutNormalizatio
     EXPECT_EQ(2, state().ListPosition);
     EXPECT_EQ(QString("Fixed Volume: 50 %"), list_view_.gain_text);
     EXPECT_EQ(S{"select 2"}, list_view_.calls);
-    EXPECT_TRUE(player_->list_mode_action_->isEnabled());
-    EXPECT_TRUE(player_->list_mode_action_->isChecked());
-    EXPECT_FALSE(player_->normalize_action_->isChecked());
+    EXPECT_TRUE(Find<QAction>(*player_, "list_mode_action_")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*player_, "list_mode_action_")->isChecked());
+    EXPECT_FALSE(Find<QAction>(*player_, "normalize_action_")->isChecked());
 }
 
 TEST_F(PlayerTest, LoadFailureShowsTheLastRomNameAndLeavesTheTransportDisabled) {
@@ -97,7 +100,7 @@ TEST_F(PlayerTest, LoadFailureShowsTheLastRomNameAndLeavesTheTransportDisabled) 
     for (const char* name : {"previous_button_", "play_button_", "pause_button_", "next_button_",
                              "stop_button_", "record_button_"})
         EXPECT_FALSE(player_->findChild<QToolButton*>(name)->isEnabled()) << name;
-    EXPECT_TRUE(player_->load_button_->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(*player_, "load_button_")->isEnabled());
 }
 
 TEST_F(PlayerTest, DuringALoadLoadAndCloseDoNothing) {
@@ -106,7 +109,7 @@ TEST_F(PlayerTest, DuringALoadLoadAndCloseDoNothing) {
         if (command != ARCSND_CMD_LOAD) return;
         EXPECT_TRUE(state().Loading);
         EXPECT_FALSE(state().Paused);
-        EXPECT_FALSE(player_->load_button_->isEnabled());
+        EXPECT_FALSE(Find<QToolButton>(*player_, "load_button_")->isEnabled());
         QTest::keyClick(player_.get(), Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(player_.get(), Qt::Key_0, Qt::KeypadModifier);
         QTest::keyClick(player_.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -127,8 +130,8 @@ TEST_F(PlayerTest, CancellingTheBrowserKeepsTheGameAndChangesNothing) {
     player_->ChooseAndLoadGame();
     EXPECT_EQ(1, state().GameIndex);
     EXPECT_TRUE(TakeCalls().empty());
-    EXPECT_TRUE(player_->load_button_->isEnabled());
-    EXPECT_TRUE(player_->play_button_->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(*player_, "load_button_")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(*player_, "play_button_")->isEnabled());
     EXPECT_TRUE(state().Playing);
 }
 
@@ -137,14 +140,14 @@ TEST_F(PlayerTest, LoadingReleasesWavLogging) {
     // Logging as the button's handler leaves it: the state first, so that
     // checking the button does not start logging again.
     state().WavLogging = true;
-    player_->record_button_->setChecked(true);
+    Find<QToolButton>(*player_, "record_button_")->setChecked(true);
     player_->setWindowTitle("Wicket v0.5.6 - [Wave Logging]");
     player_->ChooseAndLoadGame();
     const std::vector<std::string> calls = TakeCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ("option 2 0", calls.front());
     EXPECT_FALSE(state().WavLogging);
-    EXPECT_FALSE(player_->record_button_->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(*player_, "record_button_")->isChecked());
     EXPECT_EQ(QString("Wicket v0.5.6"), player_->windowTitle());
 }
 
@@ -158,7 +161,7 @@ TEST_F(PlayerTest, ReadinessRaisedOnAnEngineThreadCompletesTheLoad) {
     player_->ChooseAndLoadGame();
     EXPECT_TRUE(state().GameLoaded);
     EXPECT_FALSE(state().Loading);
-    EXPECT_TRUE(player_->play_button_->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(*player_, "play_button_")->isEnabled());
 }
 
 // A song may end and the next one start (asking for its WAV name) while the
@@ -201,7 +204,7 @@ TEST_F(PlayerTest, AnEngineThatReportsNothingDoesNotLeaveTheWindowLoading) {
     player_->ChooseAndLoadGame();
     EXPECT_FALSE(state().Loading);
     EXPECT_FALSE(state().GameLoaded);
-    EXPECT_FALSE(player_->play_button_->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(*player_, "play_button_")->isEnabled());
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
 #include "catalogue/rom_browser_window.h"
+#include "find_widget.h"
 #include "player/readout_widget.h"
+#include "player/switch_icon.h"
 #include "player_fixture.h"
 #include "settings/options_dialog.h"
 
@@ -70,104 +73,109 @@ QImage ColouredIconStrip() {
     return strip;
 }
 
-int ShownCell(const QLabel* image) {
-    return (image->pixmap().toImage().pixelColor(11, 14).red() - 10) / 40;
+int ShownCell(const SwitchIcon* icon) {
+    return (icon->Picture().toImage().pixelColor(11, 14).red() - 10) / 40;
 }
 
 TEST_F(PlayerTest, SwitchClicksFlipTheSettingsMenuChecksAndIcons) {
-    player_->IconStrip = ColouredIconStrip();
+    player_->SetSwitchIconStrip(ColouredIconStrip());
     settings().NORMALIZE = true;
     player_->SetNormalize(true);
     player_->SetAutoMove(true);
     engine_->TakeCalls();
 
-    QTest::mouseClick(player_->normalize_switch_, Qt::LeftButton);
+    QTest::mouseClick(Find<SwitchIcon>(*player_, "normalize_switch_"), Qt::LeftButton);
     EXPECT_FALSE(state().Normalizing);
     EXPECT_FALSE(settings().NORMALIZE);
-    EXPECT_FALSE(player_->normalize_action_->isChecked());
-    EXPECT_EQ(1, ShownCell(player_->normalize_switch_));
+    EXPECT_FALSE(Find<QAction>(*player_, "normalize_action_")->isChecked());
+    EXPECT_EQ(1, ShownCell(Find<SwitchIcon>(*player_, "normalize_switch_")));
     EXPECT_EQ(S{"option 3 0"}, TakeCalls());
     EXPECT_EQ(QString("Fixed Volume: --- %"), list_view_.gain_text);
-    player_->normalize_action_->trigger();
+    Find<QAction>(*player_, "normalize_action_")->trigger();
     EXPECT_TRUE(state().Normalizing);
-    EXPECT_TRUE(player_->normalize_action_->isChecked());
-    EXPECT_EQ(0, ShownCell(player_->normalize_switch_));
+    EXPECT_TRUE(Find<QAction>(*player_, "normalize_action_")->isChecked());
+    EXPECT_EQ(0, ShownCell(Find<SwitchIcon>(*player_, "normalize_switch_")));
     EXPECT_EQ(QString("Normaliation Gain: --- %"), list_view_.gain_text);
 
-    QTest::mouseClick(player_->auto_move_switch_, Qt::LeftButton);
+    QTest::mouseClick(Find<SwitchIcon>(*player_, "auto_move_switch_"), Qt::LeftButton);
     EXPECT_FALSE(settings().AUTO_MOVE_ON);
-    EXPECT_FALSE(player_->auto_move_action_->isChecked());
-    EXPECT_EQ(5, ShownCell(player_->auto_move_switch_));
-    player_->auto_move_action_->trigger();
+    EXPECT_FALSE(Find<QAction>(*player_, "auto_move_action_")->isChecked());
+    EXPECT_EQ(5, ShownCell(Find<SwitchIcon>(*player_, "auto_move_switch_")));
+    Find<QAction>(*player_, "auto_move_action_")->trigger();
     EXPECT_TRUE(settings().AUTO_MOVE_ON);
-    EXPECT_EQ(4, ShownCell(player_->auto_move_switch_));
+    EXPECT_EQ(4, ShownCell(Find<SwitchIcon>(*player_, "auto_move_switch_")));
 
     const bool hex = settings().HEXADECIMAL;
-    QTest::mouseClick(player_->song_readout_, Qt::LeftButton);
+    QTest::mouseClick(Find<ReadoutWidget>(*player_, "song_readout_"), Qt::LeftButton);
     EXPECT_EQ(!hex, settings().HEXADECIMAL);
-    EXPECT_EQ(!hex, player_->hexadecimal_action_->isChecked());
-    player_->hexadecimal_action_->trigger();
+    EXPECT_EQ(!hex, Find<QAction>(*player_, "hexadecimal_action_")->isChecked());
+    Find<QAction>(*player_, "hexadecimal_action_")->trigger();
     EXPECT_EQ(hex, settings().HEXADECIMAL);
-    EXPECT_EQ(hex, player_->hexadecimal_action_->isChecked());
+    EXPECT_EQ(hex, Find<QAction>(*player_, "hexadecimal_action_")->isChecked());
 }
 
 TEST_F(PlayerTest, ListModeSwitchesOnlyWithALoadedList) {
-    player_->IconStrip = ColouredIconStrip();
+    player_->SetSwitchIconStrip(ColouredIconStrip());
     settings().ALWAYS_LIST_MODE = true;
     player_->SetListMode(false);
-    EXPECT_FALSE(player_->list_mode_action_->isEnabled());
-    EXPECT_TRUE(
-        player_->list_mode_action_->isChecked());  // shows the setting while no list is loaded
+    EXPECT_FALSE(Find<QAction>(*player_, "list_mode_action_")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*player_, "list_mode_action_")
+                    ->isChecked());  // shows the setting while no list is loaded
 
-    QTest::mouseClick(player_->list_mode_switch_, Qt::LeftButton);
+    QTest::mouseClick(Find<SwitchIcon>(*player_, "list_mode_switch_"), Qt::LeftButton);
     QTest::keyClick(player_.get(), Qt::Key_Slash, Qt::KeypadModifier);
     EXPECT_FALSE(state().ListMode);
     EXPECT_TRUE(settings().ALWAYS_LIST_MODE);
-    EXPECT_EQ(3, ShownCell(player_->list_mode_switch_));
+    EXPECT_EQ(3, ShownCell(Find<SwitchIcon>(*player_, "list_mode_switch_")));
 
     state().ListLoaded = true;
-    QTest::mouseClick(player_->list_mode_switch_, Qt::LeftButton);
+    QTest::mouseClick(Find<SwitchIcon>(*player_, "list_mode_switch_"), Qt::LeftButton);
     EXPECT_TRUE(state().ListMode);
-    EXPECT_TRUE(player_->list_mode_action_->isEnabled());
-    EXPECT_TRUE(player_->list_mode_action_->isChecked());
-    EXPECT_EQ(2, ShownCell(player_->list_mode_switch_));
+    EXPECT_TRUE(Find<QAction>(*player_, "list_mode_action_")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*player_, "list_mode_action_")->isChecked());
+    EXPECT_EQ(2, ShownCell(Find<SwitchIcon>(*player_, "list_mode_switch_")));
     QTest::keyClick(player_.get(), Qt::Key_Slash, Qt::KeypadModifier);
     EXPECT_FALSE(state().ListMode);
     EXPECT_FALSE(settings().ALWAYS_LIST_MODE);
-    EXPECT_FALSE(player_->list_mode_action_->isChecked());
+    EXPECT_FALSE(Find<QAction>(*player_, "list_mode_action_")->isChecked());
 }
 
 TEST_F(PlayerTest, TrayMenuEnablesTransportWithAGameAndLoadOrOptionsByTheOpenWindows) {
     auto* browser = new RomBrowserWindow(*program_, player_.get());
     auto* options = new OptionsDialog(*program_, player_.get());
-    player_->SetWindows(nullptr, browser, options, nullptr);
+    QObject::connect(player_.get(), &PlayerWindow::optionsRequested, options,
+                     [options](bool) { options->show(); });
 
-    player_->UpdateTrayMenu();
-    for (QAction* item :
-         {player_->tray_previous_action_, player_->tray_play_action_, player_->tray_pause_action_,
-          player_->tray_stop_action_, player_->tray_next_action_})
+    emit Find<QMenu>(*player_, "tray_menu_")->aboutToShow();
+    for (QAction* item : {Find<QAction>(*player_, "tray_previous_action_"),
+                          Find<QAction>(*player_, "tray_play_action_"),
+                          Find<QAction>(*player_, "tray_pause_action_"),
+                          Find<QAction>(*player_, "tray_stop_action_"),
+                          Find<QAction>(*player_, "tray_next_action_")})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(player_->tray_load_action_->isEnabled());
-    EXPECT_TRUE(player_->tray_options_action_->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*player_, "tray_load_action_")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*player_, "tray_options_action_")->isEnabled());
 
     SetPlaying(3);
-    player_->tray_options_action_->trigger();  // shown without blocking
-    player_->UpdateTrayMenu();
-    for (QAction* item :
-         {player_->tray_previous_action_, player_->tray_play_action_, player_->tray_pause_action_,
-          player_->tray_stop_action_, player_->tray_next_action_})
+    Find<QAction>(*player_, "tray_options_action_")->trigger();  // shown without blocking
+    emit Find<QMenu>(*player_, "tray_menu_")->aboutToShow();
+    for (QAction* item : {Find<QAction>(*player_, "tray_previous_action_"),
+                          Find<QAction>(*player_, "tray_play_action_"),
+                          Find<QAction>(*player_, "tray_pause_action_"),
+                          Find<QAction>(*player_, "tray_stop_action_"),
+                          Find<QAction>(*player_, "tray_next_action_")})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_FALSE(player_->tray_load_action_->isEnabled());
-    EXPECT_TRUE(player_->tray_options_action_->isEnabled());
+    EXPECT_FALSE(Find<QAction>(*player_, "tray_load_action_")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*player_, "tray_options_action_")->isEnabled());
     options->hide();
 
     browser->show();
-    player_->UpdateTrayMenu();
-    EXPECT_TRUE(player_->tray_load_action_->isEnabled());
-    EXPECT_FALSE(player_->tray_options_action_->isEnabled());
+    emit Find<QMenu>(*player_, "tray_menu_")->aboutToShow();
+    EXPECT_TRUE(Find<QAction>(*player_, "tray_load_action_")->isEnabled());
+    EXPECT_FALSE(Find<QAction>(*player_, "tray_options_action_")->isEnabled());
     browser->hide();
 
-    player_->tray_next_action_->trigger();
+    Find<QAction>(*player_, "tray_next_action_")->trigger();
     EXPECT_EQ(4, state().CurrentSong);
 }
 
@@ -179,12 +187,12 @@ TEST_F(PlayerTest, TrayExitKeepsTheIconWhileTheCloseIsRefused) {
     ASSERT_TRUE(icon->isVisible());
 
     state().Loading = true;
-    player_->tray_exit_action_->trigger();
+    Find<QAction>(*player_, "tray_exit_action_")->trigger();
     EXPECT_TRUE(icon->isVisible());
     EXPECT_TRUE(TakeCalls().empty());  // the engine was not shut down
 
     state().Loading = false;
-    player_->tray_exit_action_->trigger();
+    Find<QAction>(*player_, "tray_exit_action_")->trigger();
     EXPECT_FALSE(icon->isVisible());
     EXPECT_EQ(S{"shutdown"}, TakeCalls());
     PlayerWindow::SetTrayAvailableForTesting(std::nullopt);

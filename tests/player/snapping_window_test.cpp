@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "find_widget.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
@@ -87,7 +88,7 @@ protected:
     PlayerWindow* player() { return windows_.player; }
     TrackListWindow* list() { return windows_.track_list; }
     // The background picture: free surface of the player window.
-    QWidget* surface() { return player()->background_image_; }
+    QWidget* surface() { return Find<QLabel>(*player(), "background_image_"); }
     QPoint Grab() { return Outer(player()).topLeft() + QPoint(60, 40); }
     void PlacePlayer(int x, int y) {
         player()->move(x, y);

@@ -8,14 +8,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QMenu>
 #include <map>
 
 #include "demo_content.h"
+#include "find_widget.h"
 #include "model/level_ring.h"
 #include "platform/message_boxes.h"
 #include "player/meter_box.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
+#include "player/switch_icon.h"
 
 namespace {
 
@@ -82,8 +85,9 @@ protected:
         WriteThemeAt(app_dir_.filePath("theme/" + name), theme);
     }
     bool BoxesShown() const {
-        return !window_->info_box_->isHidden() && !window_->level_box_->isHidden() &&
-               !window_->title_box_->isHidden();
+        return !Find<QFrame>(*window_, "info_box_")->isHidden() &&
+               !Find<QFrame>(*window_, "level_box_")->isHidden() &&
+               !Find<QFrame>(*window_, "title_box_")->isHidden();
     }
 
     QTemporaryDir app_dir_;
@@ -95,10 +99,11 @@ protected:
 TEST_F(ThemeWindow, BuiltInThemeDrawsTheBoxesOverThePanelColour) {
     window_->Theme({});
     EXPECT_TRUE(BoxesShown());
-    EXPECT_EQ(kBuiltInPanel, PixelOf(window_->background_image_));
-    EXPECT_EQ(QSize(132, 28), window_->IconStrip.size());
-    EXPECT_EQ(QColor(0xA0, 0xA0, 0xA0), window_->display_panel_->palette().color(QPalette::Window));
-    const QImage level_box = window_->level_box_->grab().toImage();
+    EXPECT_EQ(kBuiltInPanel, PixelOf(Find<QLabel>(*window_, "background_image_")));
+    EXPECT_EQ(QSize(132, 28), window_->SwitchIconStrip().size());
+    EXPECT_EQ(QColor(0xA0, 0xA0, 0xA0),
+              Find<QFrame>(*window_, "display_panel_")->palette().color(QPalette::Window));
+    const QImage level_box = Find<QFrame>(*window_, "level_box_")->grab().toImage();
     EXPECT_EQ(QColor(0, 0, 0), level_box.pixelColor(0, 75));           // LV_BORDERCOLOR
     EXPECT_EQ(QColor(0x86, 0x7D, 0x68), level_box.pixelColor(1, 75));  // LV_BGCOLOR
     ASSERT_EQ(1u, list_colors_.size());
@@ -118,21 +123,26 @@ TEST_F(ThemeWindow, ThemeColoursReachEveryPart) {
     window_->Theme("Colours");
 
     EXPECT_EQ("Colours", program_.settings.THEME);
-    EXPECT_EQ(QColor(0xFF, 0, 0), PixelOf(window_->background_image_));
-    EXPECT_EQ(QColor(0, 0xFF, 0), window_->display_panel_->palette().color(QPalette::Window));
-    const QImage info_box = window_->info_box_->grab().toImage();
+    EXPECT_EQ(QColor(0xFF, 0, 0), PixelOf(Find<QLabel>(*window_, "background_image_")));
+    EXPECT_EQ(QColor(0, 0xFF, 0),
+              Find<QFrame>(*window_, "display_panel_")->palette().color(QPalette::Window));
+    const QImage info_box = Find<QFrame>(*window_, "info_box_")->grab().toImage();
     EXPECT_EQ(QColor(0, 0, 0xFF), info_box.pixelColor(2, 36));  // a 3 pixel outline
     EXPECT_EQ(QColor(0x33, 0x22, 0x11), info_box.pixelColor(3, 36));
-    EXPECT_EQ(QColor(3, 2, 1), window_->game_title_label_->palette().color(QPalette::WindowText));
-    EXPECT_EQ(QColor(6, 5, 4), window_->parent_caption_->palette().color(QPalette::WindowText));
-    EXPECT_EQ(QColor(9, 8, 7), window_->parent_label_->palette().color(QPalette::WindowText));
+    EXPECT_EQ(QColor(3, 2, 1),
+              Find<QLabel>(*window_, "game_title_label_")->palette().color(QPalette::WindowText));
+    EXPECT_EQ(QColor(6, 5, 4),
+              Find<QLabel>(*window_, "parent_caption_")->palette().color(QPalette::WindowText));
+    EXPECT_EQ(QColor(9, 8, 7),
+              Find<QLabel>(*window_, "parent_label_")->palette().color(QPalette::WindowText));
     ASSERT_EQ(1u, list_colors_.size());
     EXPECT_EQ(0x0A0B0Cu, list_colors_[0].LW_BGCOLOR);
     EXPECT_EQ(0x0D0E0Fu, list_colors_[0].LW_SELCOLOR);
     EXPECT_EQ(0x00FF00u, list_colors_[0].MW_FRAMECOLOR);
     // The read-outs were drawn again from the theme's strip.
-    EXPECT_EQ(QColor(Qt::blue), window_->song_readout_->ShownImage().pixelColor(3, 3));
-    EXPECT_EQ(QColor(Qt::blue), window_->IconStrip.pixelColor(0, 0));
+    EXPECT_EQ(QColor(Qt::blue),
+              Find<ReadoutWidget>(*window_, "song_readout_")->ShownImage().pixelColor(3, 3));
+    EXPECT_EQ(QColor(Qt::blue), window_->SwitchIconStrip().pixelColor(0, 0));
 }
 
 struct ErrorCase {
@@ -254,8 +264,8 @@ TEST_F(ThemeWindow, FaultyThemesGiveTheirMessageAndFallBack) {
         EXPECT_EQ(c.theme_after, program_.settings.THEME);
         EXPECT_EQ(c.boxes_shown, BoxesShown());
 
-        const QColor panel = PixelOf(window_->background_image_);
-        const QColor icon = window_->IconStrip.pixelColor(0, 0);
+        const QColor panel = PixelOf(Find<QLabel>(*window_, "background_image_"));
+        const QColor icon = window_->SwitchIconStrip().pixelColor(0, 0);
         switch (c.look) {
             case Look::BuiltIn:
                 EXPECT_EQ(kBuiltInPanel, panel);
@@ -287,16 +297,16 @@ TEST_F(ThemeWindow, AStartWithASavedThemeThatFailsShowsTheBuiltInLookAndForgetsI
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(QString("Theme Load Error"), shown[0].caption);
     EXPECT_EQ("", program_.settings.THEME);
-    EXPECT_EQ(kBuiltInPanel, PixelOf(window_->background_image_));
-    EXPECT_EQ(kBuiltInPanel, window_->IconStrip.pixelColor(0, 0));
+    EXPECT_EQ(kBuiltInPanel, PixelOf(Find<QLabel>(*window_, "background_image_")));
+    EXPECT_EQ(kBuiltInPanel, window_->SwitchIconStrip().pixelColor(0, 0));
     EXPECT_TRUE(BoxesShown());
 }
 
 TEST_F(ThemeWindow, ThemeMenuIsListedAfreshAtEveryOpening) {
-    const QList<QAction*> items = window_->player_menu_->actions();
+    const QList<QAction*> items = Find<QMenu>(*window_, "player_menu_")->actions();
     ASSERT_FALSE(items.isEmpty());
-    EXPECT_EQ(window_->theme_menu_->menuAction(), items.first());
-    EXPECT_EQ(QString("&Theme"), window_->theme_menu_->title());
+    EXPECT_EQ(Find<QMenu>(*window_, "theme_menu_")->menuAction(), items.first());
+    EXPECT_EQ(QString("&Theme"), Find<QMenu>(*window_, "theme_menu_")->title());
 
     WriteTheme("Amber", ThemeFolder{});
     ThemeFolder no_colors;
@@ -305,9 +315,9 @@ TEST_F(ThemeWindow, ThemeMenuIsListedAfreshAtEveryOpening) {
     WriteFile(app_dir_.filePath("theme/stray.txt"), "not a folder");
 
     auto listed = [this] {
-        emit window_->player_menu_->aboutToShow();
+        emit Find<QMenu>(*window_, "player_menu_")->aboutToShow();
         std::map<QString, bool> items;  // folder name (data) -> checked
-        const QList<QAction*> actions = window_->theme_menu_->actions();
+        const QList<QAction*> actions = Find<QMenu>(*window_, "theme_menu_")->actions();
         EXPECT_EQ(QString("<Default>"), actions.first()->text());
         for (const QAction* action : actions)
             items[action->data().toString()] = action->isChecked();
@@ -319,7 +329,7 @@ TEST_F(ThemeWindow, ThemeMenuIsListedAfreshAtEveryOpening) {
     const std::map<QString, bool> with_new = listed();
     EXPECT_EQ((std::map<QString, bool>{{"", true}, {"Amber", false}, {"R&B", false}}), with_new);
     QAction* rnb = nullptr;
-    for (QAction* action : window_->theme_menu_->actions())
+    for (QAction* action : Find<QMenu>(*window_, "theme_menu_")->actions())
         if (action->data().toString() == "R&B") rnb = action;
     ASSERT_NE(nullptr, rnb);
     EXPECT_EQ(QString("R&&B"), rnb->text());  // shown as it is named, not as a mnemonic
@@ -327,7 +337,7 @@ TEST_F(ThemeWindow, ThemeMenuIsListedAfreshAtEveryOpening) {
     rnb->trigger();
     EXPECT_EQ("R&B", program_.settings.THEME);
     EXPECT_EQ((std::map<QString, bool>{{"", false}, {"Amber", false}, {"R&B", true}}), listed());
-    window_->theme_menu_->actions().first()->trigger();
+    Find<QMenu>(*window_, "theme_menu_")->actions().first()->trigger();
     EXPECT_EQ("", program_.settings.THEME);
 }
 
@@ -345,11 +355,13 @@ TEST_F(ThemeWindow, MeterClickSwitchesThePeakMarks) {
 
 // What the switches show; drawn by the transport once it runs.
 void ShowSwitchIcons(PlayerWindow& window) {
-    QLabel* images[] = {window.normalize_switch_, window.list_mode_switch_,
-                        window.auto_move_switch_};
+    SwitchIcon* icons[] = {Find<SwitchIcon>(window, "normalize_switch_"),
+                           Find<SwitchIcon>(window, "list_mode_switch_"),
+                           Find<SwitchIcon>(window, "auto_move_switch_")};
     for (int k = 0; k < 3; ++k) {
         const int cell = 2 * k + (k == 1 ? 1 : 0);  // list mode off, the others on
-        images[k]->setPixmap(QPixmap::fromImage(window.IconStrip.copy(22 * cell, 0, 22, 28)));
+        icons[k]->SetPicture(
+            QPixmap::fromImage(window.SwitchIconStrip().copy(22 * cell, 0, 22, 28)));
     }
 }
 
@@ -361,12 +373,12 @@ TEST_F(ThemeWindow, DemoThemesLoadCleanlyWhileTheMeterRuns) {
     state.Minutes = "01";
     state.Seconds = "42";
     state.BlinkCounter = 0;
-    window_->game_title_label_->setText("Harbour Lights (World, rev. B)");
-    window_->maker_label_->setText("Demo Works 1991");
-    window_->system_label_->setText("Demo FM board");
-    window_->hardware_label_->setText("FM x 2, PSG");
-    window_->zip_label_->setText("harbour");
-    window_->parent_label_->setText("harbourj");
+    Find<QLabel>(*window_, "game_title_label_")->setText("Harbour Lights (World, rev. B)");
+    Find<QLabel>(*window_, "maker_label_")->setText("Demo Works 1991");
+    Find<QLabel>(*window_, "system_label_")->setText("Demo FM board");
+    Find<QLabel>(*window_, "hardware_label_")->setText("FM x 2, PSG");
+    Find<QLabel>(*window_, "zip_label_")->setText("harbour");
+    Find<QLabel>(*window_, "parent_label_")->setText("harbourj");
     window_->SetSongLabel("#007 Stage 2 - Neon Boulevard  <02:30>", true);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

@@ -15,10 +15,13 @@
 #include "catalogue/rom_browser_window.h"
 #include "fake_engine.h"
 #include "fake_mixer.h"
+#include "find_widget.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
+#include "player/volume_knob.h"
 #include "player/volume_mapping.h"
+#include "player/volume_panel.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ protected:
         MessageBoxes::TakeRecorded();
     }
     PlayerWindow* player() { return windows_.player; }
-    VolumeKnob* knob() { return player()->volume_knob_; }
+    VolumeKnob* knob() { return Find<VolumeKnob>(*player(), "volume_knob_"); }
     FakeMixer::Written LastWrite() {
         EXPECT_FALSE(mixer_->writes.empty());
         return mixer_->writes.empty() ? FakeMixer::Written{} : mixer_->writes.back();
@@ -79,27 +82,27 @@ protected:
 
 TEST_F(PlayerVolume, KnobAndMuteFollowTheWaveLineAlsoWhenAnotherProgramChangesIt) {
     Start(std::make_unique<FakeMixer>());
-    EXPECT_EQ(1, player()->MixerLine);
-    EXPECT_EQ(30000, player()->MixerVolume);
+    EXPECT_EQ(1, Find<VolumePanel>(*player(), "volume_panel_")->MixerLine());
+    EXPECT_EQ(30000, Find<VolumePanel>(*player(), "volume_panel_")->Volume());
     EXPECT_EQ(22, knob()->KnobLeft());  // 50 * 30000 / 65535
-    EXPECT_FALSE(player()->mute_button_->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(*player(), "mute_button_")->isChecked());
 
     mixer_->ChangeFromOutside(1, 65535, true);
     EXPECT_EQ(50, knob()->KnobLeft());
     EXPECT_EQ(QRect(50, 0, 10, 20), knob()->KnobRect());
-    EXPECT_TRUE(player()->mute_button_->isChecked());
+    EXPECT_TRUE(Find<QToolButton>(*player(), "mute_button_")->isChecked());
     EXPECT_EQ(QString("Volume: 100%"), knob()->toolTip());
 
     mixer_->ChangeFromOutside(1, 0, false);
     EXPECT_EQ(0, knob()->KnobLeft());
-    EXPECT_FALSE(player()->mute_button_->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(*player(), "mute_button_")->isChecked());
     EXPECT_EQ(QString("Volume: 0%"), knob()->toolTip());
     EXPECT_TRUE(mixer_->writes.empty());  // reading never writes back
 }
 
 TEST_F(PlayerVolume, DraggingTheKnobKeepsTheGrabPointAndTheMute) {
     Start(std::make_unique<FakeMixer>());
-    QTest::mouseClick(player()->mute_button_, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(*player(), "mute_button_"), Qt::LeftButton);
     EXPECT_EQ(1, LastWrite().line);
     EXPECT_TRUE(LastWrite().mute);
     EXPECT_EQ(30000, LastWrite().left);
@@ -117,7 +120,7 @@ TEST_F(PlayerVolume, DraggingTheKnobKeepsTheGrabPointAndTheMute) {
     SendMouse(knob(), QEvent::MouseButtonRelease, {40, 10}, Qt::LeftButton, Qt::NoButton);
     Settle();  // the mixer reports the change back: the knob stays, still muted
     EXPECT_EQ(37, knob()->KnobLeft());
-    EXPECT_TRUE(player()->mute_button_->isChecked());
+    EXPECT_TRUE(Find<QToolButton>(*player(), "mute_button_")->isChecked());
     EXPECT_EQ(QString("Volume: 74%"), knob()->toolTip());
 
     // A click on the ramp left of the knob puts the knob's middle under the mouse.
@@ -134,10 +137,10 @@ TEST_F(PlayerVolume, WheelAndArrowKeysStepBy2048WithinTheRange) {
     mixer_->ChangeFromOutside(1, 64000, false);
 
     // Over a label of the window, not over the control itself.
-    Wheel(player()->game_title_label_, 120);
+    Wheel(Find<QLabel>(*player(), "game_title_label_"), 120);
     EXPECT_EQ(65535, LastWrite().left);
     Settle();
-    Wheel(player()->game_title_label_, 120);
+    Wheel(Find<QLabel>(*player(), "game_title_label_"), 120);
     EXPECT_EQ(65535, LastWrite().left);
     Settle();
     EXPECT_EQ(50, knob()->KnobLeft());
@@ -162,18 +165,19 @@ TEST_F(PlayerVolume, WithoutAMixerTheControlsActOnTheProgramsOwnOutput) {
     EXPECT_EQ(50, knob()->KnobLeft());  // full until changed
     EXPECT_TRUE(knob()->toolTip().startsWith("Volume: 100% ")) << knob()->toolTip().toStdString();
     EXPECT_TRUE(knob()->toolTip().contains("no system mixer"));
-    EXPECT_TRUE(player()->mute_button_->toolTip().contains("no system mixer"));
+    EXPECT_TRUE(
+        Find<QToolButton>(*player(), "mute_button_")->toolTip().contains("no system mixer"));
 
     SendMouse(knob(), QEvent::MouseButtonPress, {30, 10}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(knob(), QEvent::MouseButtonRelease, {30, 10}, Qt::LeftButton, Qt::NoButton);
-    QTest::mouseClick(player()->mute_button_, Qt::LeftButton);
-    QTest::mouseClick(player()->mute_button_, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(*player(), "mute_button_"), Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(*player(), "mute_button_"), Qt::LeftButton);
     Settle();
     const int32_t half = VolumeForKnobLeft(25, 50);
     EXPECT_EQ((std::vector<int32_t>{half, 0, half}),
               engine_->OptionValues(ARCSND_OPT_MASTER_VOLUME));
     EXPECT_EQ(25, knob()->KnobLeft());
-    EXPECT_FALSE(player()->mute_button_->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(*player(), "mute_button_")->isChecked());
 }
 
 TEST(VolumeControl, EachControlWithoutAMixerControlFallsBackToTheProgram) {
@@ -280,8 +284,8 @@ TEST_F(PlayerTray, MinimisingWithoutATrayOrWithTheSettingOffStaysANormalMinimise
         Minimise();
         EXPECT_TRUE(player()->isVisible());
         EXPECT_TRUE(player()->isMinimized());
-        EXPECT_FALSE(player()->InTray);
-        EXPECT_FALSE(player()->DisplaySuspended);
+        EXPECT_FALSE(player()->InTray());
+        EXPECT_FALSE(player()->DisplayIsSuspended());
         EXPECT_FALSE(IconShown());
         player()->showNormal();
         Settle();
@@ -291,25 +295,25 @@ TEST_F(PlayerTray, MinimisingWithoutATrayOrWithTheSettingOffStaysANormalMinimise
 TEST_F(PlayerTray, MinimisingGoesToTheTrayAndRestoringComesBack) {
     PlayerWindow::SetTrayAvailableForTesting(true);
     ASSERT_TRUE(windows_.track_list->isVisible());  // LIST is on by default
-    player()->TrayTip = ": #-1";                    // the song name refreshed before any load
+    player()->ShowSongName(-1);                     // the song name refreshed before any load
     Minimise();
     EXPECT_FALSE(player()->isVisible());
     EXPECT_FALSE(windows_.track_list->isVisible());
-    EXPECT_TRUE(player()->InTray);
-    EXPECT_TRUE(player()->DisplaySuspended);
+    EXPECT_TRUE(player()->InTray());
+    EXPECT_TRUE(player()->DisplayIsSuspended());
     ASSERT_TRUE(IconShown());
     EXPECT_EQ(QString("Game is not loaded"), TrayIcon()->toolTip());
 
     const QString long_tip = "gradius: #12 " + QString(87, 'x');
     player()->TrayTipUpdate(long_tip);
     EXPECT_EQ(long_tip.left(60) + "...", TrayIcon()->toolTip());
-    EXPECT_EQ(QString("Game is not loaded"), player()->TrayTip);
+    EXPECT_EQ(QString("Game is not loaded"), player()->TrayTipText());
 
     // A double click while the ROM browser is open only beeps.
     windows_.rom_browser->show();
     emit TrayIcon()->activated(QSystemTrayIcon::DoubleClick);
     Settle();
-    EXPECT_TRUE(player()->InTray);
+    EXPECT_TRUE(player()->InTray());
     EXPECT_FALSE(player()->isVisible());
     windows_.rom_browser->hide();
 
@@ -317,8 +321,8 @@ TEST_F(PlayerTray, MinimisingGoesToTheTrayAndRestoringComesBack) {
     Settle();
     EXPECT_TRUE(player()->isVisible());
     EXPECT_FALSE(player()->isMinimized());
-    EXPECT_FALSE(player()->InTray);
-    EXPECT_FALSE(player()->DisplaySuspended);
+    EXPECT_FALSE(player()->InTray());
+    EXPECT_FALSE(player()->DisplayIsSuspended());
     EXPECT_FALSE(IconShown());
     EXPECT_TRUE(windows_.track_list->isVisible());
     EXPECT_TRUE(program_->settings.LIST);
@@ -327,7 +331,7 @@ TEST_F(PlayerTray, MinimisingGoesToTheTrayAndRestoringComesBack) {
 TEST_F(PlayerTray, TurningTheSettingOffInTheTrayBringsTheTaskbarButtonBack) {
     PlayerWindow::SetTrayAvailableForTesting(true);
     Minimise();
-    ASSERT_TRUE(player()->InTray);
+    ASSERT_TRUE(player()->InTray());
     player()->TrayOptionChanged();  // accepted with the setting still on: nothing
     EXPECT_TRUE(IconShown());
 
@@ -340,8 +344,8 @@ TEST_F(PlayerTray, TurningTheSettingOffInTheTrayBringsTheTaskbarButtonBack) {
 
     player()->showNormal();
     Settle();
-    EXPECT_FALSE(player()->InTray);
-    EXPECT_FALSE(player()->DisplaySuspended);
+    EXPECT_FALSE(player()->InTray());
+    EXPECT_FALSE(player()->DisplayIsSuspended());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_engine.h"
+#include "find_widget.h"
 #include "platform/message_boxes.h"
 #include "player/player_window.h"
 
@@ -25,7 +26,7 @@ protected:
         auto engine = std::make_unique<FakeEngine>();
         engine_ = engine.get();
         program_.engine = std::move(engine);
-        player_->record_button_->setEnabled(true);
+        Find<QToolButton>(*player_, "record_button_")->setEnabled(true);
     }
     void TearDown() override { MessageBoxes::TakeRecorded(); }
 
@@ -46,9 +47,9 @@ TEST_F(WavLogging, SwitchingOnCreatesTheFolderInTheProgramFolderAndOffRestartsTh
     QDir(folder + "/..").removeRecursively();
     program_.settings.WAV_PATH = "wav_logging_test/waves";
 
-    player_->record_button_->click();
+    Find<QToolButton>(*player_, "record_button_")->click();
     EXPECT_TRUE(QDir(folder).exists());
-    EXPECT_TRUE(player_->record_button_->isChecked());
+    EXPECT_TRUE(Find<QToolButton>(*player_, "record_button_")->isChecked());
     EXPECT_TRUE(program_.state.WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6 - [Wave Logging]"), player_->windowTitle());
     // Playback has stopped before logging begins.
@@ -62,7 +63,7 @@ TEST_F(WavLogging, SwitchingOnCreatesTheFolderInTheProgramFolderAndOffRestartsTh
     engine_->TakeCalls();
     program_.state.Playing = true;
     program_.state.CurrentSong = 4;
-    player_->record_button_->click();
+    Find<QToolButton>(*player_, "record_button_")->click();
     EXPECT_FALSE(program_.state.WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6"), player_->windowTitle());
     const std::vector<std::string> sent_off = CommandsAndOptions();
@@ -82,8 +83,8 @@ TEST_F(WavLogging, AFolderThatCannotBeCreatedIsReportedAndReleasesTheButton) {
     blocker.close();
     program_.settings.WAV_PATH = temporary.filePath("blocker/waves").toStdString();
 
-    player_->record_button_->click();
-    EXPECT_FALSE(player_->record_button_->isChecked());
+    Find<QToolButton>(*player_, "record_button_")->click();
+    EXPECT_FALSE(Find<QToolButton>(*player_, "record_button_")->isChecked());
     EXPECT_FALSE(program_.state.WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6"), player_->windowTitle());
     EXPECT_TRUE(CommandsAndOptions().empty());
@@ -97,12 +98,12 @@ TEST_F(WavLogging, AFolderThatCannotBeCreatedIsReportedAndReleasesTheButton) {
 TEST_F(WavLogging, ALoadReleasesLoggingWithoutRunningTheHandler) {
     QTemporaryDir temporary;
     program_.settings.WAV_PATH = temporary.path().toStdString();
-    player_->record_button_->click();
+    Find<QToolButton>(*player_, "record_button_")->click();
     engine_->TakeCalls();
     program_.state.Playing = true;
 
     player_->ReleaseWavLogging();
-    EXPECT_FALSE(player_->record_button_->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(*player_, "record_button_")->isChecked());
     EXPECT_FALSE(program_.state.WavLogging);
     EXPECT_EQ(QString("Wicket v0.5.6"), player_->windowTitle());
     EXPECT_EQ(std::vector<std::string>{"option 2 0"}, CommandsAndOptions());

@@ -15,6 +15,7 @@
 
 #include "demo_list.h"
 #include "e2e_fixture.h"
+#include "find_widget.h"
 #include "platform/ticks.h"
 #include "player/player_window.h"
 
@@ -146,9 +147,10 @@ TEST_F(Soak, ResidentSizeStaysFlat) {
         ++loads;
         const bool record = loads % 3 == 0;
         if (record) {
-            Click(Player().record_button_);  // stops; the song starts again recorded
+            Click(Find<QToolButton>(Player(),
+                                    "record_button_"));  // stops; the song starts again recorded
             ASSERT_TRUE(State().WavLogging);
-            Click(Player().play_button_);
+            Click(Find<QToolButton>(Player(), "play_button_"));
         }
         ++songs;
         int32_t song = State().CurrentSong;
@@ -164,7 +166,7 @@ TEST_F(Soak, ResidentSizeStaysFlat) {
             sample();
         }
         if (record) {
-            Click(Player().record_button_);
+            Click(Find<QToolButton>(Player(), "record_button_"));
             const QDir waves(AppPath("waves"));
             EXPECT_FALSE(waves.entryList(QDir::Files).isEmpty());
             for (const QString& file : waves.entryList(QDir::Files))
