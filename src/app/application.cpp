@@ -95,6 +95,7 @@ void ConnectSongExport(Program& program, PlayerWindow& player, TrackListWindow& 
     QObject::connect(&player, &PlayerWindow::exportRequested, exporter, [exporter, &player, &list] {
         exporter->ExportSongs(&player, list.SelectedRow());
     });
+    QObject::connect(&player, &PlayerWindow::shuttingDown, exporter, &SongExporter::Abandon);
 }
 
 // What the player asks of the other windows: showing them, and their places

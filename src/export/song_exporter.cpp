@@ -40,6 +40,14 @@ SongExporter::SongExporter(Program& program, QObject* parent)
 
 SongExporter::~SongExporter() { delete job_; }
 
+void SongExporter::Abandon() {
+    if (!job_) return;
+    job_->disconnect(this);
+    delete job_;  // cancels and waits for the song being written to be dropped
+    job_ = nullptr;
+    delete progress_;
+}
+
 void SongExporter::ExportSongs(QWidget* window, int32_t selected_row) {
     if (job_ || !CanExportSongs(program_)) return;
     const std::optional<int32_t> row = AskWhichSongs(window, program_, selected_row);

@@ -28,6 +28,10 @@ public:
     // Tests: the folder and the choice are given instead of asked.
     void ExportSongsTo(QWidget* window, const QString& folder, int32_t selected_row);
 
+    // Stops a running export and waits for its thread, without a message:
+    // the program is ending and the engine with it.
+    void Abandon();
+
 signals:
     void exportFinished(const ExportOutcome& outcome);
 

@@ -386,11 +386,13 @@ void PlayerWindow::StopThreads() {
 }
 
 bool PlayerWindow::ShutDown() {
-    // A rescan runs inside event processing and keeps asking the engine, so
-    // the program cannot end under it (a termination request asks again).
+    // A rescan asks the engine about every set as it goes, so the program
+    // cannot end under it (a termination request asks again).
     if (state_.Loading || state_.RescanRunning) return false;
     if (closed_) return true;
     closed_ = true;
+    // What else uses the engine off the UI thread (an export) ends first.
+    emit shuttingDown();
     clock_timer_.stop();
     StopThreads();
     program_.engine->Shutdown();

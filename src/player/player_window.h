@@ -115,6 +115,7 @@ signals:
     void listRepaintRequested();
     void listFocusRequested();
     void selectedEntryPlayRequested();  // as a double click on the selected entry
+    void shuttingDown();                // the engine is about to shut down
     void exportRequested();             // "Export songs..." from the context menu
     // The list's colours and its frame's, sent by every theme load.
     void trackListColorsChanged(const TrackListColors& colors);
