@@ -133,4 +133,5 @@ void PlayerWindow::LoadChosenGame() {
     BufferDigits();
     DrawDigits();
     PublishEngineView();
+    emit gameLoadFinished();
 }

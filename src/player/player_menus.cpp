@@ -25,6 +25,10 @@ void PlayerWindow::CreateTransportControls() {
     theme_menu_->setObjectName("theme_menu_");
     theme_menu_->menuAction()->setObjectName("theme_menu_");
     options_action_ = AddItem(player_menu_, "options_action_", "&Options...");
+    voices_action_ = AddItem(player_menu_, "voices_action_", "&Voices...");
+    connect(voices_action_, &QAction::triggered, this, &PlayerWindow::voicesRequested);
+    connect(player_menu_, &QMenu::aboutToShow, this,
+            [this] { voices_action_->setVisible(program_.engine->HasVoices()); });
     player_menu_->addSeparator();
     hexadecimal_action_ = AddItem(player_menu_, "hexadecimal_action_", "&Hex Number", true);
     player_menu_->addSeparator();

@@ -130,6 +130,8 @@ signals:
     void selectedEntryPlayRequested();  // as a double click on the selected entry
     // The list's colours and its frame's, sent by every theme load.
     void trackListColorsChanged(const TrackListColors& colors);
+    void voicesRequested();   // the menu's "Voices..."
+    void gameLoadFinished();  // a load is over: what plays (and its voices) may have changed
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -277,6 +279,7 @@ public:
     QMenu* player_menu_ = nullptr;  // player context menu
     QMenu* theme_menu_ = nullptr;   // "&Theme" submenu, filled by the theme code
     QAction* options_action_ = nullptr;
+    QAction* voices_action_ = nullptr;  // shown only when the engine has voices
     QAction* hexadecimal_action_ = nullptr;
     QAction* normalize_action_ = nullptr;
     QAction* list_mode_action_ = nullptr;

@@ -26,8 +26,8 @@ S MenuItems(const QMenu* menu) {
 }
 
 TEST_F(PlayerTest, MenusHoldTheirItemsInOrder) {
-    EXPECT_EQ((S{"theme_menu_ &Theme", "options_action_ &Options...", "-",
-                 "hexadecimal_action_ &Hex Number", "-", "normalize_action_ &Normalize Output",
+    EXPECT_EQ((S{"theme_menu_ &Theme", "options_action_ &Options...", "voices_action_ &Voices...",
+                 "-", "hexadecimal_action_ &Hex Number", "-", "normalize_action_ &Normalize Output",
                  "list_mode_action_ &List Mode", "auto_move_action_ Auto &Move On"}),
               MenuItems(player_->findChild<QMenu*>("player_menu_")));
     EXPECT_EQ((S{"tray_previous_action_ P&revious", "tray_play_action_ P&lay",
@@ -36,6 +36,21 @@ TEST_F(PlayerTest, MenusHoldTheirItemsInOrder) {
                  "tray_exit_action_ E&xit"}),
               MenuItems(player_->findChild<QMenu*>("tray_menu_")));
     EXPECT_NE(nullptr, player_->findChild<QMenu*>("theme_menu_"));
+}
+
+// "Voices..." is offered only by an engine that has voices, and asks for the
+// Voices window through a signal.
+TEST_F(PlayerTest, VoicesItemShowsWithAnEngineThatHasVoices) {
+    QMenu* menu = player_->findChild<QMenu*>("player_menu_");
+    emit menu->aboutToShow();
+    EXPECT_FALSE(player_->voices_action_->isVisible());
+    engine_->voice_names = {"FM 1"};
+    emit menu->aboutToShow();
+    EXPECT_TRUE(player_->voices_action_->isVisible());
+    int requests = 0;
+    QObject::connect(player_.get(), &PlayerWindow::voicesRequested, [&] { ++requests; });
+    player_->voices_action_->trigger();
+    EXPECT_EQ(requests, 1);
 }
 
 // One colour per icon cell, so that a picture shows which cell it came from.
