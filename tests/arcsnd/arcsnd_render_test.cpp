@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_harness.h"
@@ -197,6 +199,34 @@ TEST_F(RenderTest, MutesSilenceVoicesEverywhereUntilTheNextLoad) {
         ASSERT_EQ(Load(set), 0);
         EXPECT_EQ(Render(song, 0, 3 * kRate), full) << "after a new load";
     }
+}
+
+// Renders on one thread while another loads games, plays and mutes: every
+// render either gives whole frames or is refused, and playback goes on.
+TEST_F(RenderTest, RenderBesideLoadsAndMutesOnOtherThreads) {
+    ASSERT_EQ(Load("alphsqd"), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> bad_results{0};
+    std::atomic<int32_t> renders{0};
+    std::thread renderer([&] {
+        std::vector<int16_t> frames(2 * 2000);
+        for (int32_t at = 0; !stop.load(); at = (at + 2000) % (kRate * 5)) {
+            const int32_t result = Engine().render(1, at, frames.data(), 2000);
+            if (result < -1 || result > 2000) ++bad_results;
+            ++renders;
+        }
+    });
+    for (int round = 0; round < 6; ++round) {
+        for (const char* set : {"kngtrd", "gstrm", "alphsqd"}) {
+            ASSERT_EQ(Load(set), 0);
+            Engine().mute_voice(round % 4, 1);
+            ASSERT_TRUE(PumpFrames(recorder_.AudioFrames() + 2000));
+        }
+    }
+    stop.store(true);
+    renderer.join();
+    EXPECT_EQ(bad_results.load(), 0);
+    EXPECT_GT(renders.load(), 0);
 }
 
 }  // namespace
