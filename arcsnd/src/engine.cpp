@@ -321,7 +321,7 @@ int32_t Engine::Render(int32_t song, int32_t first_frame, int16_t* frames, int32
     // the next call sees the new game, or -1 while it loads.
     if (!renderer_ || renderer_->Game() != game.get()) {
         renderer_ = std::make_unique<SongRenderer>(game, sample_rate);
-        renderer_mute_serial_ = mute_serial_.load() - 1;
+        renderer_mute_serial_ = ~mute_serial_.load();  // the mutes are picked up below
     }
     RenderSettings settings;
     settings.stereo_mix = stereo_mix_.load();
