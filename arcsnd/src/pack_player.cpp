@@ -121,10 +121,13 @@ std::string PackPlayer::VoiceName(int32_t voice) const {
 }
 
 void PackPlayer::SetVoiceMuted(int32_t voice, bool muted) {
-    if (voice < 0 || voice >= VoiceCount()) return;
+    // Kept also beyond the open file's voices: a copy that has opened nothing
+    // yet gets the engine's mutes before its first song starts.
+    constexpr int32_t kMaxVoices = 64;
+    if (voice < 0 || voice >= kMaxVoices) return;
     if (static_cast<size_t>(voice) >= muted_voices_.size()) muted_voices_.resize(voice + 1, false);
     muted_voices_[voice] = muted;
-    open_source_->SetVoiceMuted(voice, muted);
+    if (voice < VoiceCount()) open_source_->SetVoiceMuted(voice, muted);
 }
 
 void PackPlayer::Start(int32_t song) {

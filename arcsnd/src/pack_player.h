@@ -38,7 +38,7 @@ public:
     int64_t EndFrame() const override { return end_frame_; }
 
     // The voices of the open file; mutes go by number and carry over to the
-    // next file opened.
+    // next file opened (a mute beyond the open file's voices waits for one).
     int32_t VoiceCount() const override;
     std::string VoiceName(int32_t voice) const override;
     void SetVoiceMuted(int32_t voice, bool muted) override;

@@ -24,7 +24,10 @@ SongRenderer::SongRenderer(std::shared_ptr<const LoadedGame> game, int32_t sampl
 }
 
 void SongRenderer::ApplyMutes(const std::vector<bool>& muted_voices) {
-    const int32_t count = copy_.player->VoiceCount();
+    // A pack's copy knows its voices only once a file is open: it keeps
+    // mutes beyond them for the file that opens.
+    const int32_t count =
+        std::max(copy_.player->VoiceCount(), static_cast<int32_t>(muted_voices.size()));
     for (int32_t voice = 0; voice < count; ++voice) {
         const bool muted = static_cast<size_t>(voice) < muted_voices.size() && muted_voices[voice];
         copy_.player->SetVoiceMuted(voice, muted);

@@ -144,6 +144,8 @@ TEST_F(PackRenderTest, MutedVoiceIsAbsentFromRenderAndPlaybackUntilTheNextLoad) 
     } cases[] = {{0, 440.0, 880.0, a5}, {1, 880.0, 440.0, a4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.muted_voice);
+        // Muted before the render of a fresh load has opened anything.
+        ASSERT_EQ(Load("voicepack"), 0);
         Engine().mute_voice(c.muted_voice, 1);
         const std::vector<int16_t> rendered = Render(1, kLast);
         EXPECT_LT(LevelAt(rendered, c.gone_hz, kFirst, kLast), c.kept_level * 0.01);
@@ -155,7 +157,6 @@ TEST_F(PackRenderTest, MutedVoiceIsAbsentFromRenderAndPlaybackUntilTheNextLoad) 
         const std::vector<int16_t> live = recorder_.Audio();
         EXPECT_LT(LevelAt(live, c.gone_hz, kFirst, kLast), c.kept_level * 0.01) << "playback";
         EXPECT_GT(LevelAt(live, c.kept_hz, kFirst, kLast), c.kept_level * 0.9) << "playback";
-        Engine().mute_voice(c.muted_voice, 0);
     }
 
     // libgme's voices mute as well.
