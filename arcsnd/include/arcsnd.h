@@ -135,7 +135,8 @@ void arcsnd_shutdown(void);
  * and then 0, only where the song has a definite end; -1 when no game is
  * loaded, `song` is not a song of the loaded game, a load is running, or an
  * argument is out of range. One render at a time: calls from several threads
- * are serialised. */
+ * are serialised. A load that starts during a call leaves that call alone (it
+ * finishes on the game it began with); the next call renders the new game. */
 int32_t arcsnd_render(int32_t song, int32_t first_frame, int16_t *frames, int32_t frame_count);
 
 /* Voices of the loaded game: its chips' channels, each named for a listener

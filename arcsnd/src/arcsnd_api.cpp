@@ -49,3 +49,35 @@ ARCSND_EXPORT void arcsnd_shutdown(void) {
     } catch (...) {
     }
 }
+
+ARCSND_EXPORT int32_t arcsnd_render(int32_t song, int32_t first_frame, int16_t* frames,
+                                    int32_t frame_count) {
+    try {
+        return arcsnd::Engine::Instance().Render(song, first_frame, frames, frame_count);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ARCSND_EXPORT int32_t arcsnd_voice_count(void) {
+    try {
+        return arcsnd::Engine::Instance().VoiceCount();
+    } catch (...) {
+        return 0;
+    }
+}
+
+ARCSND_EXPORT const char* arcsnd_voice_name(int32_t voice) {
+    try {
+        return arcsnd::Engine::Instance().VoiceName(voice);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ARCSND_EXPORT void arcsnd_mute_voice(int32_t voice, int32_t muted) {
+    try {
+        arcsnd::Engine::Instance().MuteVoice(voice, muted != 0);
+    } catch (...) {
+    }
+}

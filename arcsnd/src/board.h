@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "catalogue.h"
 #include "instrument.h"
@@ -23,6 +25,25 @@ public:
     virtual void Render(float* left, float* right, int32_t frames) = 0;
     // Silences every voice at once.
     virtual void Reset() = 0;
+
+    // "Square 1", "FM 3", "PCM 8"; empty outside.
+    virtual std::string VoiceName(int32_t voice) const = 0;
+    // A muted voice keeps running but is not heard, so it comes back in step.
+    void SetVoiceMuted(int32_t voice, bool muted);
+
+protected:
+    struct RenderTarget {
+        float* left;
+        float* right;
+    };
+    // Where voice `voice` adds its next `frames` frames: `left` and `right`,
+    // or a scratch buffer thrown away while the voice is muted.
+    RenderTarget TargetOf(int32_t voice, float* left, float* right, int32_t frames);
+
+private:
+    uint64_t muted_voices_ = 0;  // bit n: voice n is muted
+    std::vector<float> discarded_left_;
+    std::vector<float> discarded_right_;
 };
 
 // `samples` must outlive the board (PCM board only; may be null otherwise).

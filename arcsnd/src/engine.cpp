@@ -95,6 +95,10 @@ void Engine::Shutdown() {
         output = std::move(output_);
     }
     output.reset();  // waits for the device thread to finish
+    {
+        std::lock_guard<std::mutex> render_lock(render_mutex_);
+        renderer_.reset();  // lets go of the unloaded game
+    }
     if (had_game) Emit(ARCSND_EVENT_UNLOADED, nullptr, 0);
     callback_.store(nullptr);
     user_.store(nullptr);
@@ -103,6 +107,8 @@ void Engine::Shutdown() {
 void Engine::UnloadLocked() {
     wav_.reset();
     game_.reset();
+    muted_voices_.clear();  // every load starts with every voice sounding
+    mute_serial_.fetch_add(1);
     loaded_game_.store(-1);
     highest_song_.store(0);
     end_reported_ = false;
@@ -192,6 +198,8 @@ int32_t Engine::Load(int32_t game) {
         return -1;
     }
     const int32_t song = start_song >= 0 ? start_song : loaded->default_song;
+    // A pack's voices are those of the file that plays: known from the load on.
+    if (loaded->pack) loaded->pack->OpenFileOfSong(song);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!initialised_.load()) return -1;  // shut down meanwhile
@@ -294,6 +302,76 @@ void Engine::WriteToDevice(const int16_t* frames, int32_t block) {
     for (size_t i = 0; i < samples; ++i)
         device_frames_[i] = static_cast<int16_t>(static_cast<int64_t>(frames[i]) * master / 65535);
     ring_->Write(device_frames_.data(), static_cast<uint32_t>(block));
+}
+
+int32_t Engine::Render(int32_t song, int32_t first_frame, int16_t* frames, int32_t frame_count) {
+    if (!initialised_.load() || loading_.load()) return -1;
+    if (first_frame < 0 || frame_count < 0 || (!frames && frame_count > 0)) return -1;
+    std::lock_guard<std::mutex> render_lock(render_mutex_);
+    std::shared_ptr<LoadedGame> game;
+    int32_t sample_rate = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!game_ || song < 0 || song > game_->highest_song) return -1;
+        game = game_;
+        sample_rate = sample_rate_;
+    }
+    // A load that came since gets a new copy; one that starts during this
+    // call does not touch it (the copy keeps the old game's data alive), and
+    // the next call sees the new game, or -1 while it loads.
+    if (!renderer_ || renderer_->Game() != game.get()) {
+        renderer_ = std::make_unique<SongRenderer>(game, sample_rate);
+        renderer_mute_serial_ = ~mute_serial_.load();  // the mutes are picked up below
+    }
+    RenderSettings settings;
+    settings.stereo_mix = stereo_mix_.load();
+    settings.normalize = normalize_.load();
+    // Rendered in slices, so that a mute made meanwhile is heard from the
+    // next slice on, as in playback.
+    constexpr int32_t kSliceFrames = 4096;
+    int32_t written = 0;
+    int32_t at = first_frame;
+    while (true) {
+        const uint64_t mute_serial = mute_serial_.load();
+        if (mute_serial != renderer_mute_serial_) {
+            std::vector<bool> muted;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (game_ == game) muted = muted_voices_;
+            }
+            renderer_->ApplyMutes(muted);
+            renderer_mute_serial_ = mute_serial;
+        }
+        const int32_t slice = std::min(kSliceFrames, frame_count - written);
+        const int32_t done =
+            renderer_->Render(song, at, frames + 2 * static_cast<size_t>(written), slice, settings);
+        written += done;
+        at += done;
+        if (done < slice || written == frame_count) break;
+    }
+    return written;
+}
+
+int32_t Engine::VoiceCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return game_ ? game_->player->VoiceCount() : 0;
+}
+
+const char* Engine::VoiceName(int32_t voice) {
+    thread_local std::string name;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!game_ || voice < 0 || voice >= game_->player->VoiceCount()) return nullptr;
+    name = game_->player->VoiceName(voice);
+    return name.c_str();
+}
+
+void Engine::MuteVoice(int32_t voice, bool muted) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!game_ || voice < 0 || voice >= game_->player->VoiceCount()) return;
+    game_->player->SetVoiceMuted(voice, muted);
+    if (static_cast<size_t>(voice) >= muted_voices_.size()) muted_voices_.resize(voice + 1, false);
+    muted_voices_[voice] = muted;
+    mute_serial_.fetch_add(1);
 }
 
 void Engine::SetOption(int32_t option, int32_t value) {

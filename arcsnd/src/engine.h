@@ -15,6 +15,7 @@
 #include "loaded_game.h"
 #include "mixer.h"
 #include "rom_loader.h"
+#include "song_renderer.h"
 #include "wav_writer.h"
 
 // The engine behind the C interface: one per process.
@@ -23,7 +24,9 @@
 // producer side of the ring and the WAV file. It is held only for short,
 // self-contained steps and never while the program's callback runs, so the
 // program may call in again from its callback, on any thread. Options and the
-// values queries report are atomics. The device thread sees only the ring and
+// values queries report are atomics. A render works on a copy of the game's
+// player under a lock of its own, taking `mutex_` only to pick up the game
+// and the mutes. The device thread sees only the ring and
 // the `paused_` flag.
 namespace arcsnd {
 
@@ -37,6 +40,11 @@ public:
     int32_t InfoInt(int32_t query, int32_t argument);
     const char* InfoStr(int32_t query, int32_t argument);
     void Shutdown();
+
+    int32_t Render(int32_t song, int32_t first_frame, int16_t* frames, int32_t frame_count);
+    int32_t VoiceCount();
+    const char* VoiceName(int32_t voice);
+    void MuteVoice(int32_t voice, bool muted);
 
     ~Engine();
 
@@ -89,11 +97,20 @@ private:
     std::unique_ptr<AudioRing> ring_;
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<Mixer> mixer_;
-    std::unique_ptr<LoadedGame> game_;
+    std::shared_ptr<LoadedGame> game_;  // shared with the renderer's copy
+    std::vector<bool> muted_voices_;    // of the loaded game, by voice
     std::unique_ptr<WavWriter> wav_;
     bool end_reported_ = false;
     std::vector<float> left_;
     std::vector<float> right_;
+
+    // Renders run one at a time under `render_mutex_`, taken before `mutex_`
+    // (never the other way round). The renderer picks up mutes when the
+    // serial moves.
+    std::mutex render_mutex_;
+    std::unique_ptr<SongRenderer> renderer_;
+    uint64_t renderer_mute_serial_ = 0;
+    std::atomic<uint64_t> mute_serial_{0};
 
     // Used by the pump only (one pump at a time, see pump_busy_).
     std::vector<int16_t> pump_frames_;

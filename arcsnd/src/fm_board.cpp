@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "board.h"
 #include "voice_parts.h"
@@ -96,8 +97,16 @@ public:
         noise_ = NoiseVoice{};
     }
     void Render(float* left, float* right, int32_t frames) override {
-        for (auto& voice : voices_) voice.Render(left, right, frames);
-        noise_.Render(left, right, frames);
+        for (int32_t v = 0; v < kFmVoices; ++v) {
+            const RenderTarget to = TargetOf(v, left, right, frames);
+            voices_[v].Render(to.left, to.right, frames);
+        }
+        const RenderTarget to = TargetOf(kFmVoices, left, right, frames);
+        noise_.Render(to.left, to.right, frames);
+    }
+    std::string VoiceName(int32_t voice) const override {
+        if (voice >= 0 && voice < kFmVoices) return "FM " + std::to_string(voice + 1);
+        return voice == kFmVoices ? "Noise" : std::string();
     }
 
 private:

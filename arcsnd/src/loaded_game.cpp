@@ -56,4 +56,17 @@ std::unique_ptr<LoadedGame> MakeLoadedPack(const Catalogue& catalogue, int32_t g
     return loaded;
 }
 
+PlayerCopy CopyPlayer(const LoadedGame& game, int32_t sample_rate) {
+    PlayerCopy copy;
+    if (game.pack) {
+        copy.pack = game.pack->Copy();
+        copy.player = copy.pack.get();
+        return copy;
+    }
+    copy.board = MakeBoard(game.program.kind, sample_rate, &game.samples);
+    copy.sequencer = std::make_unique<Sequencer>(game.program, *copy.board, sample_rate);
+    copy.player = copy.sequencer.get();
+    return copy;
+}
+
 }  // namespace arcsnd

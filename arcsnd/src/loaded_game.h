@@ -27,6 +27,17 @@ struct LoadedGame {
     int32_t highest_song = 0;
 };
 
+// A second player of a loaded game's songs that shares nothing that moves
+// with the first: its own board and sequencer, or its own pack player. It
+// reads the game's program and samples, so `game` must outlive it.
+struct PlayerCopy {
+    std::unique_ptr<Board> board;
+    std::unique_ptr<Sequencer> sequencer;
+    std::unique_ptr<PackPlayer> pack;
+    SongPlayer* player = nullptr;
+};
+PlayerCopy CopyPlayer(const LoadedGame& game, int32_t sample_rate);
+
 // nullptr with `error` set when the images do not make a playable game.
 std::unique_ptr<LoadedGame> MakeLoadedGame(const Catalogue& catalogue, int32_t game,
                                            std::vector<std::vector<uint8_t>> images,

@@ -94,8 +94,40 @@ SongSource* PackPlayer::OpenFile(int32_t file) {
             return nullptr;
         }
         open_file_ = file;
+        for (size_t voice = 0; voice < muted_voices_.size(); ++voice) {
+            if (muted_voices_[voice])
+                open_source_->SetVoiceMuted(static_cast<int32_t>(voice), true);
+        }
     }
     return open_source_.get();
+}
+
+std::unique_ptr<PackPlayer> PackPlayer::Copy() const {
+    auto copy = std::unique_ptr<PackPlayer>(new PackPlayer);
+    copy->files_ = files_;
+    copy->songs_ = songs_;
+    copy->sample_rate_ = sample_rate_;
+    return copy;
+}
+
+void PackPlayer::OpenFileOfSong(int32_t song) {
+    if (song >= 1 && song <= SongCount()) OpenFile(songs_[song - 1].file);
+}
+
+int32_t PackPlayer::VoiceCount() const { return open_source_ ? open_source_->VoiceCount() : 0; }
+
+std::string PackPlayer::VoiceName(int32_t voice) const {
+    return open_source_ ? open_source_->VoiceName(voice) : std::string();
+}
+
+void PackPlayer::SetVoiceMuted(int32_t voice, bool muted) {
+    // Kept also beyond the open file's voices: a copy that has opened nothing
+    // yet gets the engine's mutes before its first song starts.
+    constexpr int32_t kMaxVoices = 64;
+    if (voice < 0 || voice >= kMaxVoices) return;
+    if (static_cast<size_t>(voice) >= muted_voices_.size()) muted_voices_.resize(voice + 1, false);
+    muted_voices_[voice] = muted;
+    if (voice < VoiceCount()) open_source_->SetVoiceMuted(voice, muted);
 }
 
 void PackPlayer::Start(int32_t song) {

@@ -25,12 +25,26 @@ public:
                                             int32_t sample_rate, std::string& error);
 
     int32_t SongCount() const { return static_cast<int32_t>(songs_.size()); }
+    // Another player of the same songs, with nothing open, for rendering
+    // beside this one.
+    std::unique_ptr<PackPlayer> Copy() const;
+    // Opens the file of `song` without starting it, so that its voices are
+    // known before the song starts.
+    void OpenFileOfSong(int32_t song);
 
     void Start(int32_t song) override;
     void Render(float* left, float* right, int32_t frames) override;
     bool Ended() const override { return end_frame_ >= 0 && frames_played_ >= end_frame_; }
+    int64_t EndFrame() const override { return end_frame_; }
+
+    // The voices of the open file; mutes go by number and carry over to the
+    // next file opened (a mute beyond the open file's voices waits for one).
+    int32_t VoiceCount() const override;
+    std::string VoiceName(int32_t voice) const override;
+    void SetVoiceMuted(int32_t voice, bool muted) override;
 
 private:
+    PackPlayer() = default;
     // Checks that something plays the file and keeps it: {index, track
     // count}, or nullopt with `reason` set.
     std::optional<std::pair<int32_t, int32_t>> AddFile(const std::string& file_name,
@@ -55,6 +69,7 @@ private:
     int32_t sample_rate_ = 0;
     int32_t open_file_ = -1;
     std::unique_ptr<SongSource> open_source_;
+    std::vector<bool> muted_voices_;
     SongSource* playing_ = nullptr;
     int64_t frames_played_ = 0;
     int64_t end_frame_ = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "board.h"
 #include "voice_parts.h"
@@ -105,7 +106,14 @@ public:
         voices_.fill(PcmVoice{});  // a song sounds the same every time it starts
     }
     void Render(float* left, float* right, int32_t frames) override {
-        for (auto& voice : voices_) voice.Render(left, right, frames);
+        for (int32_t v = 0; v < kPcmVoices; ++v) {
+            const RenderTarget to = TargetOf(v, left, right, frames);
+            voices_[v].Render(to.left, to.right, frames);
+        }
+    }
+    std::string VoiceName(int32_t voice) const override {
+        return voice >= 0 && voice < kPcmVoices ? "PCM " + std::to_string(voice + 1)
+                                                : std::string();
     }
 
 private:

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "board.h"
 #include "voice_parts.h"
@@ -80,8 +81,14 @@ public:
             const int32_t n = std::min(kChunk, frames - done);
             mix_left.fill(0.0f);
             mix_right.fill(0.0f);
-            for (auto& voice : squares_) voice.Render(mix_left.data(), mix_right.data(), n);
-            for (auto& voice : noises_) voice.Render(mix_left.data(), mix_right.data(), n);
+            for (int32_t v = 0; v < VoiceCount(); ++v) {
+                const RenderTarget to = TargetOf(v, mix_left.data(), mix_right.data(), n);
+                if (v < kSquareVoices) {
+                    squares_[v].Render(to.left, to.right, n);
+                } else {
+                    noises_[v - kSquareVoices].Render(to.left, to.right, n);
+                }
+            }
             // The board's output filter takes the edge off the squares.
             for (int32_t i = 0; i < n; ++i) {
                 low_left_ += smooth_ * (mix_left[i] - low_left_);
@@ -91,6 +98,13 @@ public:
             }
             done += n;
         }
+    }
+
+    std::string VoiceName(int32_t voice) const override {
+        if (voice >= 0 && voice < kSquareVoices) return "Square " + std::to_string(voice + 1);
+        if (voice >= kSquareVoices && voice < VoiceCount())
+            return "Noise " + std::to_string(voice - kSquareVoices + 1);
+        return {};
     }
 
 private:

@@ -26,7 +26,12 @@ public:
 
     // The song has played its last note and its tail; never for a looping song.
     bool Ended() const override { return end_frame_ >= 0 && frames_played_ >= end_frame_; }
+    int64_t EndFrame() const override { return end_frame_; }
     int64_t FramesPlayed() const { return frames_played_; }
+
+    int32_t VoiceCount() const override { return board_.VoiceCount(); }
+    std::string VoiceName(int32_t voice) const override { return board_.VoiceName(voice); }
+    void SetVoiceMuted(int32_t voice, bool muted) override { board_.SetVoiceMuted(voice, muted); }
 
 private:
     struct Repeat {

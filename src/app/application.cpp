@@ -15,6 +15,7 @@
 #include "player/window_drag_loop.h"
 #include "player/window_manager_moves.h"
 #include "settings/options_dialog.h"
+#include "voices/voices_window.h"
 
 namespace {
 
@@ -153,6 +154,11 @@ Windows CreateWindows(Program& program) {
     ConnectPlayerToTrackList(*windows.player, *windows.track_list);
     ConnectTrackListToPlayer(*windows.track_list, *windows.player);
     ConnectOptionsToPlayer(*windows.options, *windows.player);
+    windows.voices = new VoicesWindow(program, windows.player);
+    QObject::connect(windows.player, &PlayerWindow::voicesRequested, windows.voices,
+                     &VoicesWindow::ShowVoices);
+    QObject::connect(windows.player, &PlayerWindow::gameLoadFinished, windows.voices,
+                     &VoicesWindow::Refresh);
     TrackListWindow* track_list = windows.track_list;
     ConnectSongExport(program, *windows.player, *track_list);
     // Dragging the list window snaps it to the work area and the other windows.

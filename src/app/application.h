@@ -9,6 +9,7 @@ class TrackListWindow;
 class RomBrowserWindow;
 class OptionsDialog;
 class RomInfoWindow;
+class VoicesWindow;
 class MprisService;
 
 // The five windows, created in their fixed order by CreateWindows.
@@ -18,6 +19,7 @@ struct Windows {
     RomBrowserWindow* rom_browser = nullptr;
     OptionsDialog* options = nullptr;
     RomInfoWindow* rom_info = nullptr;
+    VoicesWindow* voices = nullptr;  // made after the five, owned by the player too
 };
 
 // Creates PlayerWindow..RomInfoWindow in order with CreatingWindows set. The player window

@@ -132,4 +132,5 @@ void PlayerWindow::LoadChosenGame() {
     BufferDigits();
     DrawDigits();
     PublishEngineView();
+    emit gameLoadFinished();
 }

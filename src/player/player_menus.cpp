@@ -44,6 +44,10 @@ void PlayerMenus::CreatePlayerMenu(QWidget& window) {
     connect(player_menu_, &QMenu::aboutToShow, export_action, [this, export_action] {
         export_action->setVisible(program_.state.GameLoaded && program_.engine->HasRender());
     });
+    QAction* voices_action = AddItem(player_menu_, "voices_action_", "&Voices...");
+    connect(voices_action, &QAction::triggered, this, &PlayerMenus::voicesChosen);
+    connect(player_menu_, &QMenu::aboutToShow, voices_action,
+            [this, voices_action] { voices_action->setVisible(program_.engine->HasVoices()); });
     player_menu_->addSeparator();
     hexadecimal_action_ = AddItem(player_menu_, "hexadecimal_action_", "&Hex Number", true);
     player_menu_->addSeparator();

@@ -38,6 +38,7 @@ signals:
     // The context menu.
     void optionsChosen();
     void exportChosen();
+    void voicesChosen();
     void hexNumberToggled();
     void normalizeToggled();
     void listModeToggled();

@@ -264,6 +264,7 @@ void PlayerWindow::ConnectMenus() {
             [this](const QPoint& at) { menus_->PopUp(mapToGlobal(at)); });
     connect(menus_, &PlayerMenus::optionsChosen, this, [this] { emit optionsRequested(true); });
     connect(menus_, &PlayerMenus::exportChosen, this, &PlayerWindow::exportRequested);
+    connect(menus_, &PlayerMenus::voicesChosen, this, &PlayerWindow::voicesRequested);
     connect(menus_, &PlayerMenus::hexNumberToggled, this, &PlayerWindow::ToggleHexNumber);
     connect(menus_, &PlayerMenus::normalizeToggled, this, &PlayerWindow::ToggleNormalize);
     connect(menus_, &PlayerMenus::listModeToggled, this, &PlayerWindow::ToggleListMode);

@@ -134,6 +134,8 @@ signals:
     // The settings file is about to be written: the other windows put their
     // places (and the browser its selection and columns) into `values`.
     void windowPlacesWanted(SettingsWindowValues& values);
+    void voicesRequested();   // the menu's "Voices..."
+    void gameLoadFinished();  // a load is over: what plays (and its voices) may have changed
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -28,6 +28,13 @@ const EngineLibrary& Engine() {
         lib.info_str =
             reinterpret_cast<decltype(lib.info_str)>(dlsym(handle, "arcsnd_get_info_str"));
         lib.shutdown = reinterpret_cast<decltype(lib.shutdown)>(dlsym(handle, "arcsnd_shutdown"));
+        lib.render = reinterpret_cast<decltype(lib.render)>(dlsym(handle, "arcsnd_render"));
+        lib.voice_count =
+            reinterpret_cast<decltype(lib.voice_count)>(dlsym(handle, "arcsnd_voice_count"));
+        lib.voice_name =
+            reinterpret_cast<decltype(lib.voice_name)>(dlsym(handle, "arcsnd_voice_name"));
+        lib.mute_voice =
+            reinterpret_cast<decltype(lib.mute_voice)>(dlsym(handle, "arcsnd_mute_voice"));
         if (!lib.init || !lib.run || !lib.setoption || !lib.info_int || !lib.info_str ||
             !lib.shutdown) {
             std::fprintf(stderr, "%s lacks an engine function\n", ARCSND_LIBRARY_PATH);

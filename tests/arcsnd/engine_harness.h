@@ -19,6 +19,11 @@ struct EngineLibrary {
     decltype(&arcsnd_get_info_int) info_int = nullptr;
     decltype(&arcsnd_get_info_str) info_str = nullptr;
     decltype(&arcsnd_shutdown) shutdown = nullptr;
+    // The optional entry points: null when the library lacks them.
+    decltype(&arcsnd_render) render = nullptr;
+    decltype(&arcsnd_voice_count) voice_count = nullptr;
+    decltype(&arcsnd_voice_name) voice_name = nullptr;
+    decltype(&arcsnd_mute_voice) mute_voice = nullptr;
 };
 
 // Loaded once per process; aborts the test run when the library is unusable.

@@ -30,11 +30,11 @@ S MenuItems(const QMenu* menu) {
 }
 
 TEST_F(PlayerTest, MenusHoldTheirItemsInOrder) {
-    EXPECT_EQ(
-        (S{"theme_menu_ &Theme", "options_action_ &Options...", "export_action_ &Export songs...",
-           "-", "hexadecimal_action_ &Hex Number", "-", "normalize_action_ &Normalize Output",
-           "list_mode_action_ &List Mode", "auto_move_action_ Auto &Move On"}),
-        MenuItems(player_->findChild<QMenu*>("player_menu_")));
+    EXPECT_EQ((S{"theme_menu_ &Theme", "options_action_ &Options...",
+                 "export_action_ &Export songs...", "voices_action_ &Voices...", "-",
+                 "hexadecimal_action_ &Hex Number", "-", "normalize_action_ &Normalize Output",
+                 "list_mode_action_ &List Mode", "auto_move_action_ Auto &Move On"}),
+              MenuItems(player_->findChild<QMenu*>("player_menu_")));
     EXPECT_EQ((S{"tray_previous_action_ P&revious", "tray_play_action_ P&lay",
                  "tray_pause_action_ P&ause", "tray_stop_action_ &Stop", "tray_next_action_ &Next",
                  "-", "tray_load_action_ &Load", "tray_options_action_ &Options...", "-",
@@ -62,6 +62,21 @@ TEST_F(PlayerTest, ExportItemShowsOnlyWhenTheEngineRenders) {
 
     item->trigger();
     EXPECT_EQ(1, requested.size());
+}
+
+// "Voices..." is offered only by an engine that has voices, and asks for the
+// Voices window through a signal.
+TEST_F(PlayerTest, VoicesItemShowsWithAnEngineThatHasVoices) {
+    QMenu* menu = player_->findChild<QMenu*>("player_menu_");
+    emit menu->aboutToShow();
+    EXPECT_FALSE(menu->findChild<QAction*>("voices_action_")->isVisible());
+    engine_->voice_names = {"FM 1"};
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->findChild<QAction*>("voices_action_")->isVisible());
+    int requests = 0;
+    QObject::connect(player_.get(), &PlayerWindow::voicesRequested, [&] { ++requests; });
+    menu->findChild<QAction*>("voices_action_")->trigger();
+    EXPECT_EQ(requests, 1);
 }
 
 // One colour per icon cell, so that a picture shows which cell it came from.

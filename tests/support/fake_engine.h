@@ -47,11 +47,12 @@ class FakeEngine final : public EngineApi {
 public:
     std::vector<FakeGame> games;
     std::vector<FakeBoard> boards;
-    int32_t reported_game_count = -1;    // -1: games.size()
-    int32_t forced_rom_count = -1;       // when >= 0, every set claims this many files
-    std::map<int32_t, int32_t> answers;  // number query -> answer, whatever the argument
-    std::string other_text;              // the text of a query no table answers
-    bool record_calls = true;            // off where a benchmark asks millions of questions
+    int32_t reported_game_count = -1;      // -1: games.size()
+    int32_t forced_rom_count = -1;         // when >= 0, every set claims this many files
+    std::map<int32_t, int32_t> answers;    // number query -> answer, whatever the argument
+    std::string other_text;                // the text of a query no table answers
+    std::vector<std::string> voice_names;  // alone, the fake has voices when these are set
+    bool record_calls = true;              // off where a benchmark asks millions of questions
     // Run after the call is recorded and outside the lock: a test may raise
     // engine events during a command, as the engine does during a load.
     std::function<void(int32_t command, int32_t argument)> on_run;
@@ -70,6 +71,7 @@ public:
           forced_rom_count(other.forced_rom_count),
           answers(other.answers),
           other_text(other.other_text),
+          voice_names(other.voice_names),
           record_calls(other.record_calls) {}
     FakeEngine& operator=(const FakeEngine&) = delete;
 
@@ -103,17 +105,21 @@ public:
         if (real_) real_->Shutdown();
     }
     // The optional entry points pass through to a real engine; alone, the
-    // fake has none but the render of on_render.
+    // fake has the render of on_render and the voices of its table.
     bool HasRender() const override { return real_ ? real_->HasRender() : bool(on_render); }
     int32_t Render(int32_t song, int32_t first_frame, int16_t* frames,
                    int32_t frame_count) override {
         if (real_) return real_->Render(song, first_frame, frames, frame_count);
         return on_render ? on_render(song, first_frame, frames, frame_count) : -1;
     }
-    bool HasVoices() const override { return real_ && real_->HasVoices(); }
-    int32_t VoiceCount() override { return real_ ? real_->VoiceCount() : 0; }
+    bool HasVoices() const override { return real_ ? real_->HasVoices() : !voice_names.empty(); }
+    int32_t VoiceCount() override {
+        return real_ ? real_->VoiceCount() : static_cast<int32_t>(voice_names.size());
+    }
     std::string VoiceName(int32_t voice) override {
-        return real_ ? real_->VoiceName(voice) : std::string();
+        if (real_) return real_->VoiceName(voice);
+        return voice >= 0 && voice < VoiceCount() ? voice_names[static_cast<size_t>(voice)]
+                                                  : std::string();
     }
     void MuteVoice(int32_t voice, bool muted) override {
         Record("mute " + std::to_string(voice) + " " + std::to_string(muted ? 1 : 0));

@@ -63,6 +63,10 @@ public:
         return tags;
     }
 
+    int32_t VoiceCount() const override { return player_.VoiceCount(); }
+    std::string VoiceName(int32_t voice) const override { return player_.VoiceName(voice); }
+    void SetVoiceMuted(int32_t voice, bool muted) override { player_.SetVoiceMuted(voice, muted); }
+
 private:
     // The cores mix into -1..1, full scale as libgme's 16-bit samples.
     static int16_t ToSample(float value) {

@@ -59,6 +59,7 @@ public:
             if (error) *error = failure;
             return false;
         }
+        gme_mute_voices(emu_, muted_mask_);  // a start must not bring a muted voice back
         return true;
     }
 
@@ -84,8 +85,22 @@ public:
         return tags;
     }
 
+    int32_t VoiceCount() const override { return gme_voice_count(emu_); }
+    std::string VoiceName(int32_t voice) const override {
+        if (voice < 0 || voice >= VoiceCount()) return {};
+        const char* name = gme_voice_name(emu_, voice);
+        return name ? name : "";
+    }
+    void SetVoiceMuted(int32_t voice, bool muted) override {
+        if (voice < 0 || voice >= VoiceCount() || voice >= 31) return;
+        const int bit = 1 << voice;
+        muted_mask_ = muted ? (muted_mask_ | bit) : (muted_mask_ & ~bit);
+        gme_mute_voices(emu_, muted_mask_);
+    }
+
 private:
     Music_Emu* emu_;
+    int muted_mask_ = 0;  // bit n: voice n is muted
     MusicFormat format_;
     std::optional<VgmHeader> vgm_;
     int32_t sample_rate_;

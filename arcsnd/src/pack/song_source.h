@@ -45,6 +45,12 @@ public:
     // silence after the track's end.
     virtual void Render(int16_t* frames, int32_t count) = 0;
     virtual TrackTags Tags(int32_t track) const = 0;
+
+    // The file's voices ("Square 1", "FM 3"; with the chip's name in front
+    // when a song has more than one chip). A mute holds across track starts.
+    virtual int32_t VoiceCount() const = 0;
+    virtual std::string VoiceName(int32_t voice) const = 0;
+    virtual void SetVoiceMuted(int32_t voice, bool muted) = 0;
 };
 
 // nullptr with `error` set when the file is damaged or nothing in ArcSnd

@@ -86,12 +86,16 @@ VgmPlayer::VgmPlayer(std::shared_ptr<const VgmFile> file, int32_t output_rate,
             kCoreToFloat * ChipMixGain(chip.kind) * chip.volume_scale * file_->VolumeGain();
         slots_.push_back({chip.kind, instance, std::move(core), std::move(lane), gain});
     }
+    // A single chip's voices need no chip name in front.
+    const bool one_chip = slots_.size() == 1;
     for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
         const ChipSlot& slot = slots_[s];
         std::string prefix(ChipName(slot.kind));
         if (slot.instance == 1) prefix += " #2";
+        prefix += " ";
+        if (one_chip) prefix.clear();
         for (int v = 0; v < slot.chip->VoiceCount(); ++v) {
-            voices_.push_back({s, v, prefix + " " + slot.chip->VoiceName(v)});
+            voices_.push_back({s, v, prefix + slot.chip->VoiceName(v)});
         }
     }
     Restart();

@@ -42,7 +42,8 @@ public:
     // Commands executed so far, in VGM samples (44,100 a second).
     int64_t PositionSamples() const { return command_time_; }
 
-    // Every voice of every chip, named "YM2151 FM 3" or "OKIM6295 #2 ADPCM 1".
+    // Every voice of every chip, named "YM2151 FM 3" or "OKIM6295 #2 ADPCM 1";
+    // only "FM 3" when the song has a single chip.
     int32_t VoiceCount() const { return static_cast<int32_t>(voices_.size()); }
     std::string VoiceName(int32_t voice) const;
     void SetVoiceMuted(int32_t voice, bool muted);
