@@ -19,6 +19,25 @@ void CopyPixels(QImage& target, const QImage& source) {
         std::memcpy(target.bits(), source.constBits(), static_cast<size_t>(target.sizeInBytes()));
 }
 
+// Copies `source` into `target` row by row and returns the rows that changed,
+// as a rectangle of the column (empty when none did).
+QRect TakeChangedRows(QImage& target, const QImage& source) {
+    if (source.size() != target.size() || source.format() != target.format()) return {};
+    const auto row_bytes = static_cast<size_t>(kMeterColumnWidth) * sizeof(QRgb);
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < target.height(); ++row) {
+        uchar* shown = target.scanLine(row);
+        const uchar* offered = source.constScanLine(row);
+        if (std::memcmp(shown, offered, row_bytes) == 0) continue;
+        std::memcpy(shown, offered, row_bytes);
+        if (first < 0) first = row;
+        last = row;
+    }
+    if (first < 0) return {};
+    return QRect(0, first, kMeterColumnWidth, last - first + 1);
+}
+
 }  // namespace
 
 MeterPaintBox::MeterPaintBox(QWidget* parent)
@@ -64,17 +83,22 @@ void MeterPaintBox::Cancel() {
 void MeterPaintBox::DrawMeter() {
     if (before_draw) before_draw();
     int32_t levels[2];
+    QRect changed_left;
+    QRect changed_right;
     {
         std::lock_guard lock(mutex_);
         draw_queued_ = false;
-        CopyPixels(shown_left_, offered_left_);
-        CopyPixels(shown_right_, offered_right_);
+        changed_left = TakeChangedRows(shown_left_, offered_left_);
+        changed_right = TakeChangedRows(shown_right_, offered_right_);
         levels[0] = offered_levels_[0];
         levels[1] = offered_levels_[1];
         taken_frame_ = offered_frame_;
     }
     drawn_.notify_all();
-    update();
+    // Only the rows that changed are painted again; the level box between
+    // and below the columns is left alone.
+    if (!changed_left.isEmpty()) update(changed_left);
+    if (!changed_right.isEmpty()) update(changed_right.translated(kRightColumnX, 0));
     DescribeLevels(levels[0], levels[1]);
 }
 

@@ -23,6 +23,7 @@
 
 class EngineEventHandler;
 class EngineEventTarget;
+class LevelMeter;
 class MeterPaintBox;
 class QAction;
 class QFrame;
@@ -56,7 +57,7 @@ public:
     void TakeFocus();
 
     bool PumpThreadRunning() const { return pump_thread_running_; }
-    bool MeterThreadRunning() const { return meter_thread_running_; }
+    bool MeterThreadRunning() const;
 
     // Transport operations shared with the other windows and the event handler.
     void ResetClock();
@@ -184,9 +185,8 @@ private:
     // The game handed to the engine's last load; GameIndex is the browser's
     // choice while the browser is open, so WAV names read this one.
     int32_t loaded_game_ = -1;
-    bool meter_thread_running_ = false;
     std::unique_ptr<WorkerThread> pump_thread_;
-    std::unique_ptr<MeterThread> meter_thread_;
+    std::unique_ptr<LevelMeter> level_meter_;
     QTimer clock_timer_;  // the 10 ms clock
 
     std::unique_ptr<EngineEventTarget> event_target_;
@@ -339,7 +339,7 @@ public:
     void RefreshThemeMenu();  // rebuilds theme_menu_
     void ApplyChosenTheme(QAction* item);
 
-    MeterPaintBox* MeterBox = nullptr;  // the meter on screen, while the meter thread runs
+    MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter thread runs
     // Time from one meter frame's start to the next; tests shorten it before
     // the window is first shown.
     std::chrono::milliseconds meter_frame_period{15};
