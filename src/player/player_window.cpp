@@ -28,6 +28,7 @@
 #include "player/level_meter.h"
 #include "player/player_accessibility.h"
 #include "player/readout_widget.h"
+#include "player/song_readout.h"
 #include "player/switch_icon.h"
 #include "player/window_snapper.h"
 #include "settings/options_dialog.h"

@@ -17,7 +17,6 @@
 #include "player/meter_thread.h"
 #include "player/switch_icon.h"
 #include "player/theme_file.h"
-#include "player/title_ticker.h"
 #include "player/volume_control.h"
 #include "player/volume_knob.h"
 
@@ -30,6 +29,7 @@ class QFrame;
 class QLabel;
 class QToolButton;
 class ReadoutWidget;
+class SongReadout;
 class WindowSnapper;
 class WorkerThread;
 class TrackListWindow;
@@ -297,8 +297,8 @@ public:
 
     // Song number display and title line (display.cpp).
 public:
-    void BufferDigits();  // compose DigitBuffer from PlayerState; always followed by DrawDigits
-    void DrawDigits();    // show DigitBuffer unless DisplaySuspended
+    void BufferDigits();  // compose the digits from PlayerState; always followed by DrawDigits
+    void DrawDigits();    // show them unless DisplaySuspended
     void ShowSongName(int32_t song);
     // Puts `text` on the title line; `restart` re-measures it and restarts or
     // stops the ticker, without it a running ticker draws it at its next step.
@@ -312,22 +312,12 @@ public:
     void SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
                          const QImage& background_picture);
 
-    QString SongLine;  // the text last put on the title line
+    const QString& SongLine() const;  // the text last put on the title line
 
 private:
     void CreateDisplayBuffers();
-    void StepTitleTicker();
-    void PrepareSongLineBackground();
-    QImage BackgroundUnder(const QWidget* control) const;
 
-    DisplayTheme display_theme_;
-    QImage DigitStrip;
-    QImage BackgroundPicture;  // the picture of background_image_
-    QImage DigitBuffer;
-    QImage SongLineBuffer;
-    TitleTicker ticker_;
-    int32_t song_line_width_px_ = 0;
-    int32_t song_line_cycle_px_ = 0;  // SongLine + the ticker's gap
+    std::unique_ptr<SongReadout> song_display_;
 
     // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
 public:

@@ -53,7 +53,7 @@ TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
 
     const QString line =
         "#005 Stage 1 - Over the Harbour Lights and Far Away into the Night  <01:23>";
-    EXPECT_EQ(line, window_->SongLine);
+    EXPECT_EQ(line, window_->SongLine());
     EXPECT_EQ(line, window_->song_title_line_->accessibleName());
     EXPECT_EQ(QString("Song 005, playing, 01:23"), window_->song_readout_->accessibleName());
     EXPECT_EQ(QString("sgame: #005 Stage 1 - Over the Harbour Lights and Far Away into the Night"),
