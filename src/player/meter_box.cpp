@@ -40,6 +40,26 @@ QRect TakeChangedRows(QImage& target, const QImage& source) {
 
 }  // namespace
 
+// One column of the meter on screen. Opaque, so that its repaints never reach
+// the level box and the panel's picture underneath; clicks go to the box.
+class MeterColumnView final : public QWidget {
+public:
+    MeterColumnView(QWidget* box, const QImage& shown, int x) : QWidget(box), shown_(shown) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(x, 0, kMeterColumnWidth, kMeterStripRows);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), shown_, QRect(0, 0, kMeterColumnWidth, kMeterStripRows));
+    }
+
+private:
+    const QImage& shown_;
+};
+
 MeterPaintBox::MeterPaintBox(QWidget* parent)
     : QWidget(parent),
       offered_left_(NewMeterColumn()),
@@ -50,6 +70,9 @@ MeterPaintBox::MeterPaintBox(QWidget* parent)
     setGeometry(38, 19, 2 * kMeterColumnWidth + 3, kMeterColumnHeight);
     setAccessibleName("Level meter");
     setAccessibleDescription("Level left 0, right 0");
+    // Between and below the columns the level box shows through.
+    column_views_[0] = new MeterColumnView(this, shown_left_, 0);
+    column_views_[1] = new MeterColumnView(this, shown_right_, kRightColumnX);
 }
 
 void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level_left,
@@ -97,8 +120,8 @@ void MeterPaintBox::DrawMeter() {
     drawn_.notify_all();
     // Only the rows that changed are painted again; the level box between
     // and below the columns is left alone.
-    if (!changed_left.isEmpty()) update(changed_left);
-    if (!changed_right.isEmpty()) update(changed_right.translated(kRightColumnX, 0));
+    if (!changed_left.isEmpty()) column_views_[0]->update(changed_left);
+    if (!changed_right.isEmpty()) column_views_[1]->update(changed_right);
     DescribeLevels(levels[0], levels[1]);
 }
 
@@ -108,13 +131,6 @@ void MeterPaintBox::DescribeLevels(int32_t level_left, int32_t level_right) {
     if (description == accessibleDescription()) return;
     setAccessibleDescription(description);
     description_age_.start();
-}
-
-void MeterPaintBox::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect shown_rows(0, 0, kMeterColumnWidth, kMeterStripRows);
-    painter.drawImage(QPoint(0, 0), shown_left_, shown_rows);
-    painter.drawImage(QPoint(kRightColumnX, 0), shown_right_, shown_rows);
 }
 
 void MeterPaintBox::mousePressEvent(QMouseEvent* event) {

@@ -222,18 +222,27 @@ TEST(MeterHandOver, CancelReleasesAWaitingFrameAndAllLaterOnes) {
     meter.join();  // would hang if either Offer still waited
 }
 
-// Records the regions a widget paints.
+// Records the regions a widget and its children paint, in the widget's
+// coordinates.
 class PaintRecorder : public QObject {
 public:
-    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    explicit PaintRecorder(QWidget& widget) : root_(widget) {
+        widget.installEventFilter(this);
+        for (QWidget* child : widget.findChildren<QWidget*>()) child->installEventFilter(this);
+    }
     std::vector<QRegion> regions;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QPoint offset = static_cast<QWidget*>(watched)->mapTo(&root_, QPoint(0, 0));
+            regions.push_back(static_cast<QPaintEvent*>(event)->region().translated(offset));
+        }
         return false;
     }
+
+private:
+    QWidget& root_;
 };
 
 // A meter on a window that can be seen, driven by hand.
