@@ -107,24 +107,25 @@ void SongReadout::StepTicker(bool keep_scroll) {
 }
 
 void SongReadout::ComposeTickerAt(int32_t x) {
-    const QString text = title_ + QLatin1String(kTickerGap) + title_;
+    auto text = [this] { return title_ + QLatin1String(kTickerGap) + title_; };
     const QColor ink = PlatformColor(theme_.TB_SONGCOLOR);
     if (title_box_->isHidden()) {
         // Text over a picture: drawn afresh at every step.
         PrepareTitleBackground();
-        DrawLineText(title_buffer_, title_line_->font(), ink, text, x);
+        DrawLineText(title_buffer_, title_line_->font(), ink, text(), x);
         return;
     }
     // Over the box's flat colour the text is drawn once; a step copies the
     // part that shows at x. Whole pixels apart, the pixels are the same.
-    if (ticker_strip_.isNull()) {
-        const QFontMetrics metrics(title_line_->font());
+    if (ticker_strip_.isNull() || ticker_font_ != title_line_->font()) {
+        ticker_font_ = title_line_->font();
+        const QFontMetrics metrics(ticker_font_);
         // Room for a last glyph reaching past its advance.
         const int overhang_px = title_buffer_.height();
         ticker_strip_ =
-            Filled({metrics.horizontalAdvance(text) + overhang_px, title_buffer_.height()},
+            Filled({metrics.horizontalAdvance(text()) + overhang_px, title_buffer_.height()},
                    theme_.TB_BGCOLOR);
-        DrawLineText(ticker_strip_, title_line_->font(), ink, text, 0);
+        DrawLineText(ticker_strip_, ticker_font_, ink, text(), 0);
     }
     title_buffer_.fill(PlatformColor(theme_.TB_BGCOLOR));
     QPainter painter(&title_buffer_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -67,6 +68,7 @@ private:
     // The title, its gap and the title again over the title box's colour,
     // drawn once per text: the ticker's steps copy from it.
     QImage ticker_strip_;
+    QFont ticker_font_;  // the font ticker_strip_ was drawn in
     QString title_;
     TitleTicker ticker_;
     int32_t title_width_px_ = 0;
