@@ -9,11 +9,14 @@
       One unmeasured start first (it builds the ROM status cache and warms
       the file cache), then RUNS measured starts; their median wall time and
       the median CPU time the program had used by then.
-  app_runs.py cpu APP_DIR SET SECONDS WAV
-      CPU use of the player while it plays SET's default song with its level
-      meter and ticker running, then of mpv playing WAV (the same song,
-      rendered by the engine), each over SECONDS. Run under dbus-run-session:
-      the player's playing state is checked over its media-player interface.
+  app_runs.py cpu APP_DIR SET SECONDS WAV [ROUNDS]
+      CPU use and peak resident memory of the player while it plays SET's
+      default song with its window showing and its level meter and ticker
+      running, then of mpv (--no-video) and of Audacious (headless, SDL's
+      dummy output, as the player's) playing WAV (the same song, rendered by
+      the engine), each over SECONDS; ROUNDS times (2), the machine's load
+      noted with every run. Run under dbus-run-session: the player's playing
+      state is checked over its media-player interface.
 
 Prints one JSON object on stdout. Needs Xvfb, xdpyinfo and xdotool; playerctl
 for cpu.
@@ -168,12 +171,29 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime, stime
 
 
-def cpu_percent(pid, seconds):
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return None
+
+
+def load_average():
+    with open("/proc/loadavg") as loadavg:
+        return float(loadavg.read().split()[0])
+
+
+def cpu_use(pid, seconds):
+    """Share of one core the process used over `seconds` (utime + stime), its
+    peak resident memory by then, and the machine's load when it began."""
+    load = load_average()
     ticks = cpu_ticks(pid)
     start = time.monotonic()
     time.sleep(seconds)
     used = cpu_ticks(pid) - ticks
-    return 100.0 * used / CLOCK_TICKS / (time.monotonic() - start)
+    percent = 100.0 * used / CLOCK_TICKS / (time.monotonic() - start)
+    return {"percent": percent, "peak_rss_mib": peak_rss_mib(pid), "load": load}
 
 
 def player_status(env):
@@ -205,10 +225,10 @@ def wicket_cpu(app_dir, set_name, seconds):
                     raise RuntimeError(f"{set_name} is not playing: {player_status(env)!r}")
                 time.sleep(0.1)
             time.sleep(1)  # the song under way, the meter moving
-            percent = cpu_percent(process.pid, seconds)
+            use = cpu_use(process.pid, seconds)
             if player_status(env) != "Playing":
                 raise RuntimeError("the song stopped while measured")
-            return percent
+            return use
         finally:
             stop(process)
 
@@ -223,19 +243,81 @@ def mpv_cpu(wav, seconds):
         time.sleep(1)
         if process.poll() is not None:
             raise RuntimeError(f"mpv ended (exit {process.returncode})")
-        return cpu_percent(process.pid, seconds)
+        return cpu_use(process.pid, seconds)
     finally:
         process.terminate()
         process.wait()
 
 
+def select_sdl_output(registry):
+    """Makes SDL Audacious's output in its plugin registry, every other output off."""
+    with open(registry) as file:
+        lines = file.read().split("\n")
+    kind = path = ""
+    for number, line in enumerate(lines):
+        words = line.split(" ", 1)
+        if len(words) == 2 and words[0] in ("transport", "playlist", "input", "effect", "output",
+                                            "visualization", "general", "iface"):
+            kind, path = words
+        elif line.startswith("enabled ") and kind == "output":
+            lines[number] = "enabled 1" if path.endswith("/sdlout.so") else "enabled 0"
+    with open(registry, "w") as file:
+        file.write("\n".join(lines))
+
+
+def audacious_cpu(wav, seconds, display=None):
+    """Audacious headless, or with its window open on `display`."""
+    if not shutil.which("audacious"):
+        return None
+    with tempfile.TemporaryDirectory(prefix="wicket-bench-audacious-") as work:
+        env = dict(os.environ, XDG_CONFIG_HOME=work, SDL_AUDIODRIVER="dummy")
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        windowed = ["-H"] if display is None else []
+        if display is not None:
+            env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        # A first start writes the plugin registry; its output choice is then
+        # SDL's, with the dummy driver: Audacious's own null output.
+        registry = os.path.join(work, "audacious", "plugin-registry")
+        first = subprocess.Popen(["audacious", "-H"], env=env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(registry) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        first.terminate()
+        first.wait()
+        select_sdl_output(registry)
+        process = subprocess.Popen(["audacious", *windowed, wav], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(2 if display else 1)
+            if process.poll() is not None:
+                raise RuntimeError(f"audacious ended (exit {process.returncode})")
+            return cpu_use(process.pid, seconds)
+        finally:
+            process.terminate()
+            process.wait()
+
+
+def cpu_rounds(app_dir, set_name, seconds, wav, rounds):
+    """The players one after the other, `rounds` times."""
+    results = []
+    for _ in range(rounds):
+        run = {"wicket": wicket_cpu(app_dir, set_name, seconds), "mpv": mpv_cpu(wav, seconds),
+               "audacious": audacious_cpu(wav, seconds)}
+        with Xvfb() as x:
+            run["audacious_window"] = audacious_cpu(wav, seconds, x.display)
+        results.append(run)
+    return {"seconds": seconds, "rounds": results}
+
+
 def main(argv):
     if len(argv) in (5, 6) and argv[1] == "startup" and argv[5:] in ([], ["dats"]):
         result = startup(argv[2], int(argv[3]), int(argv[4]), len(argv) == 6)
-    elif len(argv) == 6 and argv[1] == "cpu":
-        seconds = float(argv[4])
-        result = {"seconds": seconds, "wicket_percent": wicket_cpu(argv[2], argv[3], seconds),
-                  "mpv_percent": mpv_cpu(argv[5], seconds)}
+    elif len(argv) in (6, 7) and argv[1] == "cpu":
+        rounds = int(argv[6]) if len(argv) == 7 else 2
+        result = cpu_rounds(argv[2], argv[3], float(argv[4]), argv[5], rounds)
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -59,7 +59,7 @@ class Table:
     def add(self, measurement, wicket, baseline, unit, note):
         if wicket is None:
             note = "not measured: see the messages of bench/run"
-        self.rows.append((measurement, number(wicket),
+        self.rows.append((measurement, wicket if isinstance(wicket, str) else number(wicket),
                           baseline if isinstance(baseline, str) else number(baseline), unit, note))
 
     def print(self):
@@ -164,18 +164,44 @@ def rescan_rows(table, audit):
                   f"CPU {number(ms(unchanged))} ms; no zip opened, sizes and times from the zip cache")
 
 
+def per_round(rounds, player, field):
+    """One figure of every round, "a / b"; None when a round lacks it."""
+    values = [(run.get(player) or {}).get(field) for run in rounds]
+    if not values or any(value is None for value in values):
+        return None
+    return " / ".join(number(value) for value in values)
+
+
 def cpu_rows(table, cpu, mpv_note):
-    if not cpu:
-        table.add("CPU while playing (meter and ticker running)", None, "—", "% of one core",
-                  "")
+    title = "CPU while playing (window showing, meter and ticker running)"
+    if not cpu or not cpu.get("rounds"):
+        table.add(title, None, "—", "% of one core", "")
         return
-    mpv = cpu.get("mpv_percent")
-    baseline = number(mpv) if mpv is not None else (mpv_note or "skipped: mpv not installable")
-    table.add("CPU while playing (meter and ticker running)", cpu["wicket_percent"], baseline,
-              "% of one core",
-              f"`alphsqd` default song for {cpu['seconds']:.0f} s, SDL dummy audio, Xvfb; "
-              "utime+stime from /proc, the X server's work not counted; baseline: "
-              "`mpv --no-video --ao=null` playing the song rendered to WAV")
+    rounds = cpu["rounds"]
+    loads = per_round(rounds, "wicket", "load")
+    setting = (f"`alphsqd` default song, {cpu['seconds']:.0f} s a run, {len(rounds)} rounds "
+               f"(one figure each, runs one after the other), load average at each Wicket run "
+               f"{loads}; utime+stime from /proc, the X server's work not counted")
+    for player, label, unit_note in (
+            ("audacious", "Audacious headless",
+             "`audacious -H`, SDL output with the dummy driver"),
+            ("audacious_window", "Audacious with its window open",
+             "`audacious` showing its window on the same kind of Xvfb, SDL dummy output"),
+            ("mpv", "mpv", "`mpv --no-video --ao=null`")):
+        baseline = per_round(rounds, player, "percent")
+        if baseline is None:
+            baseline = (mpv_note if player == "mpv" else None) or f"skipped: {label} did not run"
+        table.add(f"{title}, beside {label}", per_round(rounds, "wicket", "percent"), baseline,
+                  "% of one core",
+                  f"{setting}; Wicket: SDL dummy audio under Xvfb; baseline: {unit_note} "
+                  "playing the song rendered to WAV")
+    table.add("peak resident memory while playing",
+              per_round(rounds, "wicket", "peak_rss_mib"),
+              " ; ".join(f"{name} {per_round(rounds, player, 'peak_rss_mib') or '—'}"
+                         for player, name in (("audacious", "Audacious -H"),
+                                              ("audacious_window", "Audacious window"),
+                                              ("mpv", "mpv"))),
+              "MiB", "VmHWM from /proc at the end of each run above, one figure a round")
 
 
 def main(argv):

@@ -91,6 +91,7 @@ signals:
     // options dialog modally.
     void optionsRequested();
 
+public:
     // Asks where to save a file: the dialog's caption, the suggested path and
     // the file type filter; an empty answer saves nothing. By default the
     // platform's save dialog.

@@ -3,6 +3,7 @@
 #include "platform/ticks.h"
 #include "player/clock_tick.h"
 #include "player/player_window.h"
+#include "player/song_readout.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ private:
 }  // namespace
 
 void PlayerWindow::OnClockTick() {
-    if (ticker_.Scrolling) StepTitleTicker();
+    song_display_->StepTicker(settings_.KEEP_SCROLL);
+    if (ClockIdle(state_)) return;
     WindowClockHost host(*this, *program_.engine);
     ClockTick(state_, settings_, Ticks::Now(), host);
 }

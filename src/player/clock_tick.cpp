@@ -79,6 +79,10 @@ std::string NormalizationGainText(int32_t gain_percent) {
     return "Normalization Gain: --- %";
 }
 
+bool ClockIdle(const PlayerState& state) {
+    return !state.Playing && state.BlinkCounter == 0 && !state.Normalizing;
+}
+
 void ClockTick(PlayerState& state, const Settings& settings, uint32_t now, ClockHost& host) {
     BlinkStep(state, host);
 

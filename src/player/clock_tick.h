@@ -42,6 +42,10 @@ public:
     virtual void ShowGainText(const std::string& text) = 0;
 };
 
+// Whether a tick has nothing to do: no song under way, the pause blink at
+// rest and no normalization gain to follow. ClockTick would change nothing.
+bool ClockIdle(const PlayerState& state);
+
 // One tick after the ticker step: the pause blink, the elapsed time, the
 // automatic advance, the shown time, the fade level and the gain. `now` is
 // the tick counter's value for this tick.

@@ -1,8 +1,6 @@
-// The level meter of the player window.
-#include <QFrame>
-
+// The level meter of the player window: the window's side of LevelMeter.
 #include "model/level_ring.h"
-#include "player/meter_box.h"
+#include "player/level_meter.h"
 #include "player/player_window.h"
 
 void PlayerWindow::ClearLevelRing() { program_.level_ring.Clear(); }
@@ -13,34 +11,25 @@ void PlayerWindow::ClearCurrentLevels() {
 }
 
 void PlayerWindow::StartMeterThread() {
-    MeterBox = new MeterPaintBox(display_panel_);
-    MeterBox->show();
-    connect(MeterBox, &MeterPaintBox::clicked, this, &PlayerWindow::TogglePeaks);
+    level_meter_ = std::make_unique<LevelMeter>(display_panel_);
+    connect(level_meter_.get(), &LevelMeter::clicked, this, &PlayerWindow::TogglePeaks);
+    level_meter_->Start(
+        {&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip, nullptr},
+        meter_frame_period);
     // The settings belong to the UI thread; the meter thread gets copies of
     // the two it reads, refreshed with every frame the UI thread shows.
-    MeterBox->before_draw = [this] { SyncMeterOptions(); };
-
-    meter_thread_running_ = true;
-    const MeterInputs inputs{&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip,
-                             MeterBox};
-    // The end notification runs on the UI thread; the box goes with the thread.
-    auto ended = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                meter_thread_running_ = false;
-                delete MeterBox;
-                MeterBox = nullptr;
-            },
-            Qt::QueuedConnection);
-    };
-    meter_thread_ = std::make_unique<MeterThread>(inputs, ended, meter_frame_period);
+    level_meter_->SetOptionsSource([this] { SyncMeterOptions(); });
     SyncMeterOptions();
-    meter_thread_->Start();
+}
+
+bool PlayerWindow::MeterThreadRunning() const { return level_meter_ && level_meter_->Running(); }
+
+MeterPaintBox* PlayerWindow::MeterBox() const {
+    return level_meter_ ? level_meter_->Box() : nullptr;
 }
 
 void PlayerWindow::SyncMeterOptions() {
-    if (meter_thread_) meter_thread_->SetOptions(settings_.PEAKS, settings_.FORCE_UPDATE);
+    if (level_meter_) level_meter_->SetOptions(settings_.PEAKS, settings_.FORCE_UPDATE);
 }
 
 void PlayerWindow::TogglePeaks() {

@@ -19,7 +19,46 @@ void CopyPixels(QImage& target, const QImage& source) {
         std::memcpy(target.bits(), source.constBits(), static_cast<size_t>(target.sizeInBytes()));
 }
 
+// Copies `source` into `target` row by row and returns the rows that changed,
+// as a rectangle of the column (empty when none did).
+QRect TakeChangedRows(QImage& target, const QImage& source) {
+    if (source.size() != target.size() || source.format() != target.format()) return {};
+    const auto row_bytes = static_cast<size_t>(kMeterColumnWidth) * sizeof(QRgb);
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < target.height(); ++row) {
+        uchar* shown = target.scanLine(row);
+        const uchar* offered = source.constScanLine(row);
+        if (std::memcmp(shown, offered, row_bytes) == 0) continue;
+        std::memcpy(shown, offered, row_bytes);
+        if (first < 0) first = row;
+        last = row;
+    }
+    if (first < 0) return {};
+    return QRect(0, first, kMeterColumnWidth, last - first + 1);
+}
+
 }  // namespace
+
+// One column of the meter on screen. Opaque, so that its repaints never reach
+// the level box and the panel's picture underneath; clicks go to the box.
+class MeterColumnView final : public QWidget {
+public:
+    MeterColumnView(QWidget* box, const QImage& shown, int x) : QWidget(box), shown_(shown) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(x, 0, kMeterColumnWidth, kMeterStripRows);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), shown_, QRect(0, 0, kMeterColumnWidth, kMeterStripRows));
+    }
+
+private:
+    const QImage& shown_;
+};
 
 MeterPaintBox::MeterPaintBox(QWidget* parent)
     : QWidget(parent),
@@ -31,6 +70,9 @@ MeterPaintBox::MeterPaintBox(QWidget* parent)
     setGeometry(38, 19, 2 * kMeterColumnWidth + 3, kMeterColumnHeight);
     setAccessibleName("Level meter");
     setAccessibleDescription("Level left 0, right 0");
+    // Between and below the columns the level box shows through.
+    column_views_[0] = new MeterColumnView(this, shown_left_, 0);
+    column_views_[1] = new MeterColumnView(this, shown_right_, kRightColumnX);
 }
 
 void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level_left,
@@ -64,17 +106,22 @@ void MeterPaintBox::Cancel() {
 void MeterPaintBox::DrawMeter() {
     if (before_draw) before_draw();
     int32_t levels[2];
+    QRect changed_left;
+    QRect changed_right;
     {
         std::lock_guard lock(mutex_);
         draw_queued_ = false;
-        CopyPixels(shown_left_, offered_left_);
-        CopyPixels(shown_right_, offered_right_);
+        changed_left = TakeChangedRows(shown_left_, offered_left_);
+        changed_right = TakeChangedRows(shown_right_, offered_right_);
         levels[0] = offered_levels_[0];
         levels[1] = offered_levels_[1];
         taken_frame_ = offered_frame_;
     }
     drawn_.notify_all();
-    update();
+    // Only the rows that changed are painted again; the level box between
+    // and below the columns is left alone.
+    if (!changed_left.isEmpty()) column_views_[0]->update(changed_left);
+    if (!changed_right.isEmpty()) column_views_[1]->update(changed_right);
     DescribeLevels(levels[0], levels[1]);
 }
 
@@ -84,13 +131,6 @@ void MeterPaintBox::DescribeLevels(int32_t level_left, int32_t level_right) {
     if (description == accessibleDescription()) return;
     setAccessibleDescription(description);
     description_age_.start();
-}
-
-void MeterPaintBox::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect shown_rows(0, 0, kMeterColumnWidth, kMeterStripRows);
-    painter.drawImage(QPoint(0, 0), shown_left_, shown_rows);
-    painter.drawImage(QPoint(kRightColumnX, 0), shown_right_, shown_rows);
 }
 
 void MeterPaintBox::mousePressEvent(QMouseEvent* event) {

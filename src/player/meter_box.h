@@ -46,7 +46,6 @@ signals:
     void clicked();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -66,6 +65,7 @@ private:
     // UI thread only.
     QImage shown_left_;
     QImage shown_right_;
+    QWidget* column_views_[2] = {nullptr, nullptr};  // children that paint the shown columns
     QElapsedTimer description_age_;
     bool pressed_ = false;
 };

@@ -42,6 +42,7 @@ void StepMeterFrame(MeterState& state, LevelRing& ring, bool paused);
 struct MeterColumnRows {
     int32_t lit_top = 145;
     int32_t peak_top = -1;  // -1: no peak mark
+    bool operator==(const MeterColumnRows&) const = default;
 };
 
 inline constexpr int32_t kMeterStripRows = 145;  // rows of a column that are shown

@@ -36,6 +36,12 @@ void MeterThread::SetOptions(bool peaks, bool force_update) {
     force_update_.store(force_update, std::memory_order_relaxed);
 }
 
+void MeterThread::SetResting(bool resting) {
+    std::lock_guard lock(mutex_);
+    resting_ = resting;
+    wake_.notify_all();
+}
+
 void MeterThread::Frame() {
     StepMeterFrame(state_, *inputs_.ring, inputs_.paused->load(std::memory_order_relaxed));
     if (inputs_.display_suspended->load()) return;
@@ -47,8 +53,12 @@ void MeterThread::Frame() {
         std::lock_guard lock(inputs_.level_strip->canvas_lock);
         const QImage& strip = inputs_.level_strip->image;
         const bool peaks = peaks_.load(std::memory_order_relaxed);
-        ComposeMeterColumn(column_left_, strip, kLeftStripX, ColumnRows(state_.left, peaks));
-        ComposeMeterColumn(column_right_, strip, kRightStripX, ColumnRows(state_.right, peaks));
+        const FrameLook look{ColumnRows(state_.left, peaks), ColumnRows(state_.right, peaks),
+                             strip.cacheKey()};
+        if (look == offered_look_) return;
+        offered_look_ = look;
+        ComposeMeterColumn(column_left_, strip, kLeftStripX, look.left);
+        ComposeMeterColumn(column_right_, strip, kRightStripX, look.right);
     }
     if (inputs_.box)
         inputs_.box->Offer(column_left_, column_right_, state_.left.shown, state_.right.shown,
@@ -63,6 +73,7 @@ void MeterThread::Loop() {
         Frame();
         lock.lock();
         wake_.wait_until(lock, frame_start + frame_period_, [this] { return end_requested_; });
+        wake_.wait(lock, [this] { return end_requested_ || !resting_; });
     }
     running_ = false;
     lock.unlock();

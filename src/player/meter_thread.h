@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "player/meter_frames.h"
@@ -32,8 +33,10 @@ struct MeterInputs {
 
 // The level meter thread (MeterThread): a frame every 15 ms or more, which
 // moves the bars and peak marks on, composes both columns from the level
-// strip and hands them to the MeterBox. Without FORCE_UPDATE a frame waits
-// until the UI thread has taken it; with it, it never waits.
+// strip and hands them to the MeterBox. A frame that would look like the last
+// one handed over is not handed over, so a steady meter costs the UI thread
+// nothing. Without FORCE_UPDATE a frame waits until the UI thread has taken
+// it; with it, it never waits.
 class MeterThread {
 public:
     MeterThread(MeterInputs inputs, std::function<void()> on_finished,
@@ -53,6 +56,9 @@ public:
 
     // PEAKS and FORCE_UPDATE as the thread sees them; any thread.
     void SetOptions(bool peaks, bool force_update);
+    // Any thread: while resting the thread runs no frames (its window cannot
+    // be seen); it goes on from where it stopped.
+    void SetResting(bool resting);
 
     // One frame. The thread runs it; a test may run it by hand instead of
     // starting the thread.
@@ -62,6 +68,14 @@ public:
     const QImage& MeterColumnRight() const { return column_right_; }
 
 private:
+    // What a frame shows; equal looks draw the same pixels.
+    struct FrameLook {
+        MeterColumnRows left;
+        MeterColumnRows right;
+        qint64 strip_key = 0;
+        bool operator==(const FrameLook&) const = default;
+    };
+
     void Loop();
 
     MeterInputs inputs_;
@@ -74,10 +88,12 @@ private:
     MeterState state_;
     QImage column_left_;
     QImage column_right_;
+    std::optional<FrameLook> offered_look_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     bool end_requested_ = false;
+    bool resting_ = false;
     bool running_ = false;  // from Start until the last frame is done
     std::thread thread_;
 };

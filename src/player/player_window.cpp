@@ -20,9 +20,11 @@
 #include "model/settings_file.h"
 #include "model/window_placement.h"
 #include "platform/message_boxes.h"
+#include "player/level_meter.h"
 #include "player/player_accessibility.h"
 #include "player/player_menus.h"
 #include "player/readout_widget.h"
+#include "player/song_readout.h"
 #include "player/switch_icon.h"
 #include "player/transport_buttons.h"
 #include "player/volume_panel.h"
@@ -123,7 +125,7 @@ PlayerWindow::~PlayerWindow() {
     // with their owners; the worker threads have ended in ShutDown.
     SetEngineEventSink(nullptr);
     pump_thread_.reset();
-    meter_thread_.reset();
+    level_meter_.reset();
 }
 
 void PlayerWindow::AttachListWindow(QWidget* list) { snapper_->SetListWindow(list); }
@@ -378,11 +380,11 @@ void PlayerWindow::StartThreads() {
 }
 
 void PlayerWindow::StopThreads() {
-    if (meter_thread_) meter_thread_->RequestEnd();
+    if (level_meter_) level_meter_->RequestEnd();
     if (pump_thread_) pump_thread_->RequestEnd();
-    while (pump_thread_running_ || meter_thread_running_)
+    while (pump_thread_running_ || MeterThreadRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    meter_thread_.reset();
+    level_meter_.reset();
     pump_thread_.reset();
 }
 

@@ -16,10 +16,10 @@
 #include "player/display_theme.h"
 #include "player/meter_thread.h"
 #include "player/theme_file.h"
-#include "player/title_ticker.h"
 
 class EngineEventHandler;
 class EngineEventTarget;
+class LevelMeter;
 class MeterPaintBox;
 class PlayerMenus;
 class QFrame;
@@ -28,6 +28,7 @@ class ReadoutWidget;
 class SwitchIcon;
 class TransportButtons;
 class VolumePanel;
+class SongReadout;
 class WindowSnapper;
 class WorkerThread;
 
@@ -50,7 +51,7 @@ public:
     void TakeFocus();
 
     bool PumpThreadRunning() const { return pump_thread_running_; }
-    bool MeterThreadRunning() const { return meter_thread_running_; }
+    bool MeterThreadRunning() const;
 
     // Transport operations shared with the other windows and the event handler.
     void ResetClock();
@@ -189,9 +190,8 @@ private:
     // The game handed to the engine's last load; GameIndex is the browser's
     // choice while the browser is open, so WAV names read this one.
     int32_t loaded_game_ = -1;
-    bool meter_thread_running_ = false;
     std::unique_ptr<WorkerThread> pump_thread_;
-    std::unique_ptr<MeterThread> meter_thread_;
+    std::unique_ptr<LevelMeter> level_meter_;
     QTimer clock_timer_;  // the 10 ms clock
 
     std::unique_ptr<EngineEventTarget> event_target_;
@@ -274,8 +274,8 @@ private:
 
     // Song number display and title line (display.cpp).
 public:
-    void BufferDigits();  // compose DigitBuffer from PlayerState; always followed by DrawDigits
-    void DrawDigits();    // show DigitBuffer unless DisplaySuspended
+    void BufferDigits();  // compose the digits from PlayerState; always followed by DrawDigits
+    void DrawDigits();    // show them unless DisplaySuspended
     void ShowSongName(int32_t song);
     // Puts `text` on the title line; `restart` re-measures it and restarts or
     // stops the ticker, without it a running ticker draws it at its next step.
@@ -289,22 +289,12 @@ public:
     void SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
                          const QImage& background_picture);
 
-    QString SongLine;  // the text last put on the title line
+    const QString& SongLine() const;  // the text last put on the title line
 
 private:
     void CreateDisplayBuffers();
-    void StepTitleTicker();
-    void PrepareSongLineBackground();
-    QImage BackgroundUnder(const QWidget* control) const;
 
-    DisplayTheme display_theme_;
-    QImage DigitStrip;
-    QImage BackgroundPicture;  // the picture of background_image_
-    QImage DigitBuffer;
-    QImage SongLineBuffer;
-    TitleTicker ticker_;
-    int32_t song_line_width_px_ = 0;
-    int32_t song_line_cycle_px_ = 0;  // SongLine + the ticker's gap
+    std::unique_ptr<SongReadout> song_display_;
 
     // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
 public:
@@ -314,7 +304,7 @@ public:
     // a bad colour value left everything as it was.
     bool Theme(const QString& name);
 
-    MeterPaintBox* MeterBox = nullptr;  // the meter on screen, while the meter thread runs
+    MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter thread runs
     // Time from one meter frame's start to the next; tests shorten it before
     // the window is first shown.
     std::chrono::milliseconds meter_frame_period{15};

@@ -162,7 +162,7 @@ bool PlayerWindow::Theme(const QString& requested) {
     SetDisplayTheme(display, strips.digits, picture);
     BufferDigits();
     DrawDigits();
-    SetSongLabel(SongLine, false);
+    SetSongLabel(SongLine(), false);
 
     emit trackListColorsChanged(TrackListColorsOf(values));
     return true;

@@ -32,7 +32,7 @@ const QString kMeterAtRest = "Level left 0, right 0";
 TEST_F(EndToEnd, LevelsReachTheMeterWhilePlayingAndFallWhenPaused) {
     LoadGame("alphsqd");
     ASSERT_TRUE(WaitForGameReady());
-    ASSERT_NE(nullptr, Player().MeterBox);
+    ASSERT_NE(nullptr, Player().MeterBox());
 
     int32_t loudest_left = 0;
     int32_t loudest_right = 0;
@@ -44,14 +44,14 @@ TEST_F(EndToEnd, LevelsReachTheMeterWhilePlayingAndFallWhenPaused) {
     EXPECT_LE(loudest_left, 48);
     EXPECT_LE(loudest_right, 48);
     EXPECT_TRUE(
-        WaitFor([this] { return Player().MeterBox->accessibleDescription() != kMeterAtRest; }));
+        WaitFor([this] { return Player().MeterBox()->accessibleDescription() != kMeterAtRest; }));
     SaveScreenshotsIfAsked(&Player(), windows_.track_list,
                            [this] { return State().Elapsed >= 2500; });
 
     Click(Find<QToolButton>(Player(), "pause_button_"));
     EXPECT_TRUE(WaitFor([this] {
         return program_->level_ring.LevelLeft == 0 && program_->level_ring.LevelRight == 0 &&
-               Player().MeterBox->accessibleDescription() == kMeterAtRest;
+               Player().MeterBox()->accessibleDescription() == kMeterAtRest;
     }));
 }
 

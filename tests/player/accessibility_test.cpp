@@ -72,7 +72,7 @@ TEST_F(Accessibility, ReadoutsNameWhatTheyShow) {
         player_->BufferDigits();
         player_->ShowSongName(c.song);
         EXPECT_EQ(QString(c.digits), digits->text(QAccessible::Name));
-        EXPECT_EQ(player_->SongLine, line->text(QAccessible::Name));
+        EXPECT_EQ(player_->SongLine(), line->text(QAccessible::Name));
         if (c.title_part.isEmpty())
             EXPECT_EQ(QString(), line->text(QAccessible::Name));
         else

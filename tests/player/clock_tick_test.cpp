@@ -55,7 +55,10 @@ public:
     }
     void RedrawDigits() override { ++redraws; }
     void SetFadeLevel(int32_t level) override { fades.push_back({state.Elapsed, level}); }
-    int32_t NormalizationGain() override { return 0; }
+    int32_t NormalizationGain() override {
+        ++gain_queries;
+        return 0;
+    }
     void ShowGainText(const std::string&) override {}
 
     Settings settings;
@@ -66,6 +69,7 @@ public:
     int advances = 0;
     int list_advances = 0;
     int redraws = 0;
+    int gain_queries = 0;
     std::vector<FadeSent> fades;
 
     uint32_t Now() const { return now_; }
@@ -258,6 +262,35 @@ TEST(ClockTick, AfterAnHourTheClockStandsAtZero) {
     rig.RunFor(5000);
     EXPECT_EQ(10, rig.state.Elapsed);
     EXPECT_EQ(redraws, rig.redraws) << "a standing clock is not redrawn";
+}
+
+// The window skips the ticks the clock calls idle: on those a tick must
+// change nothing and ask nothing, in whichever state the transport left it.
+TEST(ClockIdle, OnlyTicksThatWouldChangeNothingAreIdle) {
+    int idle_states = 0;
+    for (const bool playing : {false, true})
+        for (const bool paused : {false, true})
+            for (const int32_t blink : {0, 57})
+                for (const bool normalizing : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "playing " << playing << ", paused " << paused << ", blink "
+                                 << blink << ", normalizing " << normalizing);
+                    ClockRig rig;
+                    rig.state.Playing = playing;
+                    rig.state.Paused = paused;
+                    rig.state.BlinkCounter = blink;
+                    rig.state.Normalizing = normalizing;
+                    if (!ClockIdle(rig.state)) continue;
+                    ++idle_states;
+                    rig.RunFor(3000);
+                    EXPECT_EQ(blink, rig.state.BlinkCounter);
+                    EXPECT_EQ(0, rig.state.Elapsed);
+                    EXPECT_EQ("00", rig.state.Seconds);
+                    EXPECT_EQ(0, rig.redraws + rig.gain_queries + rig.advances);
+                    EXPECT_TRUE(rig.fades.empty());
+                }
+    // Stopped, with the blink at rest, paused or not, without normalization.
+    EXPECT_EQ(2, idle_states);
 }
 
 }  // namespace

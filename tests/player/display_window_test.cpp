@@ -54,7 +54,7 @@ TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
 
     const QString line =
         "#005 Stage 1 - Over the Harbour Lights and Far Away into the Night  <01:23>";
-    EXPECT_EQ(line, window_->SongLine);
+    EXPECT_EQ(line, window_->SongLine());
     EXPECT_EQ(line, Find<ReadoutWidget>(*window_, "song_title_line_")->accessibleName());
     EXPECT_EQ(QString("Song 005, playing, 01:23"),
               Find<ReadoutWidget>(*window_, "song_readout_")->accessibleName());

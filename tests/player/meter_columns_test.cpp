@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QTest>
+#include <QWidget>
 
 #include <atomic>
 #include <thread>
 
 #include "model/level_ring.h"
+#include "player/level_meter.h"
 #include "player/meter_box.h"
 #include "player/meter_columns.h"
 #include "player/meter_thread.h"
@@ -217,6 +220,132 @@ TEST(MeterHandOver, CancelReleasesAWaitingFrameAndAllLaterOnes) {
     QTest::qSleep(20);
     box.Cancel();
     meter.join();  // would hang if either Offer still waited
+}
+
+// Records the regions a widget and its children paint, in the widget's
+// coordinates.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) : root_(widget) {
+        widget.installEventFilter(this);
+        for (QWidget* child : widget.findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QPoint offset = static_cast<QWidget*>(watched)->mapTo(&root_, QPoint(0, 0));
+            regions.push_back(static_cast<QPaintEvent*>(event)->region().translated(offset));
+        }
+        return false;
+    }
+
+private:
+    QWidget& root_;
+};
+
+// A meter on a window that can be seen, driven by hand.
+class QuietMeter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        strip_.image = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
+        thread_.SetOptions(true, false);
+        window_.resize(60, 160);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    }
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            thread_.Frame();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    LevelRing ring_;
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> suspended_{false};
+    LevelStripCanvas strip_;
+    QWidget window_;
+    MeterPaintBox* box_ = new MeterPaintBox(&window_);
+    MeterThread thread_{{&ring_, &paused_, &suspended_, &strip_, box_}, nullptr};
+};
+
+TEST_F(QuietMeter, SteadyLevelsPaintNothingAndAChangePaintsOnlyItsColumnRows) {
+    ring_.LevelLeft = 30;
+    ring_.LevelRight = 20;
+    Frames(3);
+    QTest::qWait(30);  // repaints are requested, and run a few ms later
+    PaintRecorder painted(*box_);
+    Frames(40);
+    QTest::qWait(30);
+    EXPECT_TRUE(painted.regions.empty());
+
+    ring_.LevelLeft = 33;  // one level up: three rows more of the left bar lit
+    Frames(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.regions.empty(); }, 1000));
+    QTest::qWait(30);
+    QRegion all;
+    for (const QRegion& region : painted.regions) all += region;
+    // From the new top down to the old peak mark's rows, in the left column.
+    const int top_row = kMeterStripRows - 3 * 33;
+    const QRect bar_and_old_mark(0, top_row, kMeterColumnWidth, 3 * 3 + 3);
+    EXPECT_TRUE(bar_and_old_mark.contains(all.boundingRect())) << all.boundingRect().bottom();
+    EXPECT_EQ(top_row, all.boundingRect().top());
+}
+
+TEST_F(QuietMeter, AThemesNewStripIsShownAlthoughTheLevelsStand) {
+    ring_.LevelLeft = 30;
+    Frames(3);
+    const QImage before = box_->ShownLeft().copy();
+    {
+        std::lock_guard lock(strip_.canvas_lock);
+        strip_.image = FlatStrip();
+    }
+    Frames(1);
+    EXPECT_NE(before, box_->ShownLeft());
+    EXPECT_EQ(kColumnColours[0], box_->ShownLeft().pixel(5, 0));
+}
+
+// The meter of a window nobody can see does not run.
+TEST(LevelMeterOnAWindow, RestsWhileTheWindowIsMinimisedOrHidden) {
+    struct Case {
+        const char* name;
+        void (*leave)(QWidget&);
+        void (*come_back)(QWidget&);
+    };
+    const Case cases[] = {
+        {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
+        {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelRing ring;
+        std::atomic<bool> paused{false};
+        std::atomic<bool> suspended{false};
+        LevelStripCanvas strip;
+        strip.image = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
+        QWidget window;
+        window.resize(60, 160);
+        LevelMeter meter(&window);
+        window.show();
+        meter.Start({&ring, &paused, &suspended, &strip, nullptr}, std::chrono::milliseconds(1));
+        ring.LevelLeft = 40;
+        const QImage empty = NewMeterColumn();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return meter.Box()->ShownLeft() != empty; }, 5000));
+
+        c.leave(window);
+        QTest::qWait(30);  // a frame under way when the window went may still land
+        const QImage at_rest = meter.Box()->ShownLeft().copy();
+        ring.LevelLeft = 10;
+        QTest::qWait(100);
+        EXPECT_EQ(at_rest, meter.Box()->ShownLeft());
+
+        c.come_back(window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return meter.Box()->ShownLeft() != at_rest; }, 5000));
+        meter.RequestEnd();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Running(); }, 5000));
+    }
 }
 
 }  // namespace

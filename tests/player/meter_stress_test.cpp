@@ -75,9 +75,9 @@ TEST_F(MeterStress, ThemesSwitchWhileTheMeterRunsFlatOutAndBlocksArrive) {
 
     // The meter still shows frames after all that.
     program_.settings.FORCE_UPDATE = false;
-    const QString before = window_->MeterBox->accessibleDescription();
+    const QString before = window_->MeterBox()->accessibleDescription();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window_->MeterBox->accessibleDescription() != before; }, 5000));
+        [&] { return window_->MeterBox()->accessibleDescription() != before; }, 5000));
 
     ASSERT_TRUE(window_->close());
     EXPECT_FALSE(window_->MeterThreadRunning());

@@ -343,14 +343,14 @@ TEST_F(ThemeWindow, ThemeMenuIsListedAfreshAtEveryOpening) {
 
 TEST_F(ThemeWindow, MeterClickSwitchesThePeakMarks) {
     window_->show();
-    ASSERT_NE(nullptr, window_->MeterBox);
+    ASSERT_NE(nullptr, window_->MeterBox());
     EXPECT_TRUE(program_.settings.PEAKS);
-    QTest::mouseClick(window_->MeterBox, Qt::LeftButton);
+    QTest::mouseClick(window_->MeterBox(), Qt::LeftButton);
     EXPECT_FALSE(program_.settings.PEAKS);
-    QTest::mouseClick(window_->MeterBox, Qt::LeftButton);
+    QTest::mouseClick(window_->MeterBox(), Qt::LeftButton);
     EXPECT_TRUE(program_.settings.PEAKS);
     ASSERT_TRUE(window_->close());
-    EXPECT_EQ(nullptr, window_->MeterBox);  // it goes with the meter thread
+    EXPECT_EQ(nullptr, window_->MeterBox());  // it goes with the meter thread
 }
 
 // What the switches show; drawn by the transport once it runs.
@@ -407,7 +407,7 @@ TEST_F(ThemeWindow, DemoThemesLoadCleanlyWhileTheMeterRuns) {
         program_.level_ring.LevelRight = 35;
         const QString described = "Level left 41, right 35";
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return window_->MeterBox->accessibleDescription() == described; }, 5000));
+            [&] { return window_->MeterBox()->accessibleDescription() == described; }, 5000));
         program_.level_ring.LevelLeft = 33;
         program_.level_ring.LevelRight = 28;
         QTest::qWait(100);
