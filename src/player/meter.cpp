@@ -1,4 +1,6 @@
 // The level meter of the player window: the window's side of LevelMeter.
+#include <QFrame>
+
 #include "model/level_ring.h"
 #include "player/level_meter.h"
 #include "player/player_window.h"
