@@ -39,7 +39,7 @@ void ShowError(QWidget* parent, const std::string& text) {
 // Status, AvailableCount and every game's HasList.
 void RomBrowserWindow::ReadRomStatuses() {
     const PlayerState& state = program_.state;
-    const StatusCacheRead cache = ReadStatusCache(catalogue_, state.AppDir);
+    const StatusCacheRead cache = ReadStatusCache(catalogue_, StatusFolder(state));
     if (!cache.error.empty()) {
         ShowError(parentWidget(), std::string("The ROM statuses could not be read from ") +
                                       kStatusCacheFileName + ". " + cache.error);
@@ -48,13 +48,13 @@ void RomBrowserWindow::ReadRomStatuses() {
     if (!cache.read) {
         QuickAvailabilityScan(catalogue_, ResolveRomDirectories(settings_.ROM_PATH, state.AppDir));
     }
-    RefreshListFlags(catalogue_, state.AppDir, state.ListFolder);
+    RefreshListFlags(catalogue_, DataFolders(state), state.ListFolder);
 }
 
 // At exit: writes the status cache. A failed write leaves the old file as it was.
 void RomBrowserWindow::WriteRomStatusCache() {
-    const std::string error = WriteStatusCache(catalogue_, program_.state.AppDir);
-    if (!error.empty()) {
+    const std::string error = WriteStatusCache(catalogue_, StatusFolder(program_.state));
+    if (!error.empty() && !program_.state.WriteProblemShown) {
         // The window is being destroyed: the box has no owner.
         ShowError(nullptr, std::string("The ROM statuses were not saved to ") +
                                kStatusCacheFileName + ". " + error);
@@ -71,7 +71,7 @@ void RomBrowserWindow::Rescan() {
     SetScanRunning(true);
     try {
         const PlayerState& state = program_.state;
-        RefreshListFlags(catalogue_, state.AppDir, state.ListFolder);
+        RefreshListFlags(catalogue_, DataFolders(state), state.ListFolder);
         const std::vector<std::string> rom_dirs =
             ResolveRomDirectories(settings_.ROM_PATH, state.AppDir);
         RescanAllSets(catalogue_, *program_.engine, rom_dirs, scan_stop_requested_,

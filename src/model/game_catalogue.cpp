@@ -186,3 +186,23 @@ void RefreshListFlags(GameCatalogue& catalogue, const std::string& app_dir,
     }
     for (GameRecord& game : catalogue.games) game.HasList = stems.contains(game.Zip);
 }
+
+void RefreshListFlags(GameCatalogue& catalogue, const std::vector<std::string>& folders,
+                      const std::string& list_folder) {
+    std::vector<bool> found(catalogue.games.size(), false);
+    for (const std::string& folder : folders) {
+        RefreshListFlags(catalogue, folder, list_folder);
+        for (size_t i = 0; i < found.size(); ++i) found[i] = found[i] || catalogue.games[i].HasList;
+    }
+    for (size_t i = 0; i < found.size(); ++i) catalogue.games[i].HasList = found[i];
+}
+
+void RefreshListFlag(GameRecord& game, const std::vector<std::string>& folders,
+                     const std::string& list_folder) {
+    bool found = false;
+    for (const std::string& folder : folders) {
+        RefreshListFlag(game, folder, list_folder);
+        found = found || game.HasList;
+    }
+    game.HasList = found;
+}

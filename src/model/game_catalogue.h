@@ -29,3 +29,9 @@ std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
 void RefreshListFlags(GameCatalogue& catalogue, const std::string& app_dir,
                       const std::string& list_folder);
 void RefreshListFlag(GameRecord& game, const std::string& app_dir, const std::string& list_folder);
+
+// The same over several folders: a game has a list when any of them holds one.
+void RefreshListFlags(GameCatalogue& catalogue, const std::vector<std::string>& folders,
+                      const std::string& list_folder);
+void RefreshListFlag(GameRecord& game, const std::vector<std::string>& folders,
+                     const std::string& list_folder);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 
+#include "platform/file_locations.h"
 #include "player/player_window.h"
 
 namespace {
@@ -37,12 +38,20 @@ void PlayerWindow::RefreshThemeMenu() {
     default_item->setCheckable(true);
     default_item->setChecked(current.isEmpty());
 
-    const QDir themes(QString::fromStdString(state_.AppDir) + "theme");
-    // In the order the file system lists the folders.
-    const QStringList folders =
-        themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-    for (const QString& folder : folders) {
-        if (!QFileInfo(themes.filePath(folder + "/colors.ini")).isFile()) continue;
+    // The user's themes first, then those installed with the program; each
+    // in the order the file system lists the folders, a name once.
+    QStringList listed;
+    for (const std::string& data_folder : DataFolders(state_)) {
+        const QDir themes(QString::fromStdString(data_folder) + "theme");
+        const QStringList folders =
+            themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+        for (const QString& folder : folders) {
+            if (listed.contains(folder)) continue;
+            if (!QFileInfo(themes.filePath(folder + "/colors.ini")).isFile()) continue;
+            listed.append(folder);
+        }
+    }
+    for (const QString& folder : listed) {
         QAction* item = theme_menu_->addAction(MenuText(folder));
         item->setData(folder);
         item->setCheckable(true);

@@ -110,6 +110,7 @@ TEST(SingleInstance, SecondProgramEndsAtOnceAndTheFirstRunsOnUntilTerminated) {
     const QString program = app_dir.filePath("wicket");
     ASSERT_TRUE(QFile::copy(WICKET_EXECUTABLE, program));
     ASSERT_TRUE(QFile::copy(RECORDING_ENGINE, app_dir.filePath("libarcsnd.so")));
+    ASSERT_TRUE(QFile(app_dir.filePath("portable")).open(QIODevice::WriteOnly));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", socket_dir.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
