@@ -206,3 +206,9 @@ void RefreshListFlag(GameRecord& game, const std::vector<std::string>& folders,
     }
     game.HasList = found;
 }
+
+int32_t FindSet(const GameCatalogue& catalogue, std::string_view set_name) {
+    for (int32_t i = 0; i < catalogue.GameCount(); ++i)
+        if (catalogue.games[static_cast<size_t>(i)].Zip == set_name) return i;
+    return -1;
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/rom_list.h"
 
@@ -15,6 +17,9 @@ inline constexpr int32_t kMaxGames = 65536;
 // fixed corrections of known engine data applied. A negative game count gives
 // an empty catalogue; a count above kMaxGames is cut to kMaxGames.
 GameCatalogue BuildCatalogue(EngineApi& engine);
+
+// The index of the first game whose set name (Zip) is exactly `set_name`, or -1.
+int32_t FindSet(const GameCatalogue& catalogue, std::string_view set_name);
 
 // Applies the title table app_dir + list_folder + "titles.txt" to Desc and
 // SortDesc. A missing table changes nothing. Returns an empty text on

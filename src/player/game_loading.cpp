@@ -7,6 +7,7 @@
 #include "catalogue/rom_browser_window.h"
 #include "engine/engine_event_handler.h"
 #include "lists/track_list_window.h"
+#include "model/game_catalogue.h"
 #include "platform/message_boxes.h"
 #include "platform/text_codec.h"
 #include "player/player_window.h"
@@ -32,6 +33,17 @@ void PlayerWindow::ChooseAndLoadGame() {
     emit listRepaintRequested();
     if (track_list_window_ && track_list_window_->isVisible() && state_.ListLoaded)
         emit listFocusRequested();
+}
+
+bool PlayerWindow::LoadSet(const std::string& set_name) {
+    const int32_t game = FindSet(program_.catalogue, set_name);
+    if (game < 0 || !load_button_->isEnabled()) return false;
+    load_button_->setEnabled(false);
+    state_.GameIndex = game;
+    LoadChosenGame();
+    load_button_->setEnabled(true);
+    emit listRepaintRequested();
+    return true;
 }
 
 void PlayerWindow::RunRomBrowser() {
