@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix made read-only, as a package
 # does, and runs the program from there with a home of its own: --version
 # answers, a headless start and quit writes the settings and the ROM statuses
-# into the XDG folders and nothing into the prefix, and a changed setting
-# survives a restart.
+# into the XDG folders and nothing into the prefix, the pack tool adds its
+# folder to those settings, and changed settings survive a restart.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
@@ -52,8 +52,15 @@ start_and_quit
 grep -q "^WAV_PATH:=$work/home/Music/Wicket"$'\r'"\$" "$settings" || fail "WAV folder: $(grep WAV_PATH "$settings")"
 find "$prefix" | sort | diff "$work/before" - || fail "the program wrote into its prefix"
 
+# The pack tool beside the installed player writes the user's folders too.
+mkdir "$work/packs"
+"$prefix/lib/wicket/arcsnd-dat" --add-rom-folder "$work/packs" >"$work/dat.log" 2>&1 ||
+    fail "arcsnd-dat failed: $(cat "$work/dat.log")"
+grep -q "^ROM_PATH:=.*;$work/packs"$'\r'"\$" "$settings" || fail "arcsnd-dat: $(grep ROM_PATH "$settings")"
+
 sed -i 's/^NORMALIZE:=ON/NORMALIZE:=OFF/' "$settings"
 start_and_quit
 grep -q '^NORMALIZE:=OFF' "$settings" || fail "a changed setting was lost at the restart"
+grep -q "^ROM_PATH:=.*;$work/packs"$'\r'"\$" "$settings" || fail "the pack folder was lost at the restart"
 find "$prefix" | sort | diff "$work/before" - || fail "the program wrote into its prefix"
 echo "install test: passed"
