@@ -22,7 +22,9 @@ constexpr std::string_view kUsage =
     "usage: arcsnd-dat [--app DIR] [--add-rom-folder] [--force] FOLDER...\n"
     "  Reads every zip of game music in the folders and writes into the app folder\n"
     "  dats/<folder>.dat, lists/en/<set>.lst, lists/jp/<set>.lst and lists/jp/titles.txt.\n"
-    "  --app DIR          the app folder (default: the folder of arcsnd-dat)\n"
+    "  --app DIR          the app folder (default: the folder of arcsnd-dat when it is\n"
+    "                     a portable player's, else ~/.local/share/wicket with wicket.ini\n"
+    "                     in ~/.config/wicket)\n"
     "  --add-rom-folder   add the folders to the ROM folders of wicket.ini\n"
     "  --force            replace track lists and title lines edited by hand\n";
 
@@ -205,6 +207,7 @@ std::optional<DatToolOptions> ParseDatToolArguments(const std::vector<std::strin
         } else if (argument == "--app") {
             if (++i == arguments.size()) return fail("--app needs a folder");
             options.app_dir = arguments[i];
+            options.settings_dir.clear();
         } else if (argument == "--add-rom-folder") {
             options.add_rom_folder = true;
         } else if (argument == "--force") {
@@ -334,7 +337,9 @@ int RunDatTool(const DatToolOptions& options, std::ostream& out, std::ostream& e
     if (options.add_rom_folder) {
         std::vector<fs::path> rom_folders;
         for (const FolderZips& folder : folders) rom_folders.push_back(folder.folder);
-        AddRomFolders((app_dir / "wicket.ini").string(), rom_folders, run);
+        const fs::path settings_dir =
+            options.settings_dir.empty() ? app_dir : fs::absolute(options.settings_dir, error);
+        AddRomFolders((settings_dir / "wicket.ini").string(), rom_folders, run);
     }
     for (std::string& failure : run.files.Commit()) {
         run.notes.push_back({app_dir.string(), std::move(failure)});

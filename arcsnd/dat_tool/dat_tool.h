@@ -7,6 +7,9 @@
 
 struct DatToolOptions {
     std::string app_dir;  // where dats/, lists/ and wicket.ini are
+    // Where wicket.ini is when it is not in app_dir (an installed player's
+    // settings folder); --app clears it.
+    std::string settings_dir;
     bool add_rom_folder = false;
     bool force = false;  // replace track lists and title lines a person edited
     std::vector<std::string> folders;

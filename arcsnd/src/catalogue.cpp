@@ -63,7 +63,7 @@ std::unique_ptr<Catalogue> Catalogue::Synthetic(int32_t count) {
     return catalogue;
 }
 
-std::unique_ptr<Catalogue> Catalogue::FromEnvironment(const std::string& dat_folder) {
+std::unique_ptr<Catalogue> Catalogue::FromEnvironment(const std::vector<std::string>& dat_folders) {
     const int32_t count = SyntheticCountFromEnvironment();
     std::vector<GameSpec> specs;
     if (count > 0) {
@@ -72,16 +72,20 @@ std::unique_ptr<Catalogue> Catalogue::FromEnvironment(const std::string& dat_fol
         specs = DemoGameSpecs();
     }
     std::vector<BoardInfo> boards = Boards();
-    AddDatGames(dat_folder, specs, boards, PrintDatProblem);
+    // A set name of an earlier folder hides the same name in a later one.
+    for (const std::string& folder : dat_folders)
+        AddDatGames(folder, specs, boards, PrintDatProblem);
     std::unique_ptr<Catalogue> catalogue = FromSpecs(std::move(specs), std::move(boards));
     catalogue->synthetic_count_ = std::max(count, 0);
-    catalogue->key_ = SourceKey(dat_folder);
+    catalogue->key_ = SourceKey(dat_folders);
     return catalogue;
 }
 
-std::string Catalogue::SourceKey(const std::string& dat_folder) {
+std::string Catalogue::SourceKey(const std::vector<std::string>& dat_folders) {
     const char* variable = std::getenv("ARCSND_DEMO_GAMES");
-    return std::string(variable ? variable : "-") + "|" + DatFolderKey(dat_folder);
+    std::string key = variable ? variable : "-";
+    for (const std::string& folder : dat_folders) key += "|" + folder + "|" + DatFolderKey(folder);
+    return key;
 }
 
 int32_t Catalogue::SyntheticCountFromEnvironment() {

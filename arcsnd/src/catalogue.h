@@ -93,14 +93,14 @@ public:
     static std::unique_ptr<Catalogue> Synthetic(int32_t count);
     // The catalogue the environment asks for: ARCSND_DEMO_GAMES=N gives N
     // synthetic games, =0 none, otherwise the demo games; then the music
-    // packs of the DATs in `dat_folder`.
-    static std::unique_ptr<Catalogue> FromEnvironment(const std::string& dat_folder);
+    // packs of the DATs in `dat_folders`, in order.
+    static std::unique_ptr<Catalogue> FromEnvironment(const std::vector<std::string>& dat_folders);
     // The number of synthetic games ARCSND_DEMO_GAMES asks for, 0 for none,
     // -1 when it hides the demo games.
     static int32_t SyntheticCountFromEnvironment();
     // What FromEnvironment would read: the variable and the DATs' names,
     // sizes and times. A catalogue with the same key need not be rebuilt.
-    static std::string SourceKey(const std::string& dat_folder);
+    static std::string SourceKey(const std::vector<std::string>& dat_folders);
     const std::string& Key() const { return key_; }
     // 0 for the demo games, else the number of synthetic ones.
     int32_t SyntheticCount() const { return synthetic_count_; }

@@ -51,7 +51,7 @@ const Catalogue& Engine::Games() {
     std::lock_guard<std::mutex> lock(catalogue_mutex_);
     games = catalogue_.load(std::memory_order_acquire);
     if (!games) {
-        catalogues_.push_back(Catalogue::FromEnvironment(DatFolderBesideLibrary()));
+        catalogues_.push_back(Catalogue::FromEnvironment(DatFolders()));
         games = catalogues_.back().get();
         catalogue_.store(games, std::memory_order_release);
     }
@@ -68,9 +68,9 @@ int32_t Engine::Init(void* user, arcsnd_callback callback) {
         // can start the engine on another catalogue after a shutdown.
         std::lock_guard<std::mutex> catalogue_lock(catalogue_mutex_);
         const Catalogue* current = catalogue_.load();
-        const std::string dat_folder = DatFolderBesideLibrary();
-        if (!current || current->Key() != Catalogue::SourceKey(dat_folder)) {
-            catalogues_.push_back(Catalogue::FromEnvironment(dat_folder));
+        const std::vector<std::string> dat_folders = DatFolders();
+        if (!current || current->Key() != Catalogue::SourceKey(dat_folders)) {
+            catalogues_.push_back(Catalogue::FromEnvironment(dat_folders));
             catalogue_.store(catalogues_.back().get(), std::memory_order_release);
         }
     }

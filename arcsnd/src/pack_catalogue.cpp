@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,16 @@ std::string DatFolderBesideLibrary() {
         return "dats";
     }
     return (fs::path(info.dli_fname).parent_path() / "dats").string();
+}
+
+std::vector<std::string> DatFolders() {
+    std::vector<std::string> folders;
+    const char* user = std::getenv("ARCSND_USER_DATS");
+    std::error_code error;
+    if (user && fs::path(user).is_absolute() && fs::is_directory(user, error))
+        folders.push_back(user);
+    folders.push_back(DatFolderBesideLibrary());
+    return folders;
 }
 
 PackGameCollector::PackGameCollector(std::vector<GameSpec>& games, std::vector<BoardInfo>& boards,

@@ -16,6 +16,11 @@ inline constexpr int32_t kMaxCatalogueGames = 65536;
 // "dats" beside the file this code was loaded from (libarcsnd.so).
 std::string DatFolderBesideLibrary();
 
+// The folders whose DATs make the catalogue, in order: the one the variable
+// ARCSND_USER_DATS names, when it is an absolute path to a folder (a player
+// installed read-only points it at the user's own), then DatFolderBesideLibrary.
+std::vector<std::string> DatFolders();
+
 // Every "*.dat" of `folder`, by file name, read in that order; each usable
 // pack becomes a game appended to `games` and, when its (system, format,
 // hardware) is new, a board appended to `boards`. A set name already listed

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/after_first_paint.h"
 #include "app/mpris_service.h"
@@ -230,6 +231,14 @@ void RaiseMainWindow(PlayerWindow* player) {
     player->show();
     player->raise();
     player->activateWindow();
+}
+
+void LoadRequestedSet(PlayerWindow* player, const QString& set_name) {
+    if (!player->LoadSet(set_name.toUtf8().toStdString()))
+        std::fprintf(stderr,
+                     "wicket: ROM set '%s' not loaded: the catalogue has no such set, or "
+                     "another game is loading\n",
+                     qPrintable(set_name));
 }
 
 void CloseWhenPossible(PlayerWindow* player) {

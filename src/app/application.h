@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "model/program.h"
@@ -35,6 +36,11 @@ void InstallFontSubstitutions();
 
 // Brings the main window forward, restoring it when minimised.
 void RaiseMainWindow(PlayerWindow* player);
+
+// Loads the game of `set_name` asked for on a command line; a set the
+// catalogue does not have, or one asked for while a load runs, is named on
+// standard error and changes nothing.
+void LoadRequestedSet(PlayerWindow* player, const QString& set_name);
 
 // Closes the main window now, or as soon as a running game load allows it.
 void CloseWhenPossible(PlayerWindow* player);

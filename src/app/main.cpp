@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <cfenv>
 
 #include "app/application.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     // the request then waits for the windows instead of killing the run.
     TerminationSignal termination;
     SingleInstance instance;
-    if (!instance.Acquire()) return 0;
+    const QString set_to_load = SetToLoad(QApplication::arguments());
+    if (!instance.Acquire(set_to_load)) return 0;
 
     // No floating-point operation traps during the run.
     std::fenv_t saved_environment;
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     Windows windows = CreateWindows(program);
     QObject::connect(&instance, &SingleInstance::raiseRequested,
                      [&windows] { RaiseMainWindow(windows.player); });
+    QObject::connect(&instance, &SingleInstance::loadRequested, windows.player,
+                     [&windows](const QString& set) { LoadRequestedSet(windows.player, set); });
     // A termination request closes the window like its close box; a refused
     // close (while a game loads) is asked again shortly.
     QObject::connect(&termination, &TerminationSignal::requested,
@@ -58,6 +62,12 @@ int main(int argc, char** argv) {
     // Media keys and the desktop's media controls, when there is a session bus.
     std::unique_ptr<MprisService> mpris = StartMediaControls(program, *windows.player);
     windows.player->show();
+    // Once the window is up, as a load from the ROM browser would be.
+    if (!set_to_load.isEmpty()) {
+        QTimer::singleShot(0, windows.player, [&windows, set_to_load] {
+            LoadRequestedSet(windows.player, set_to_load);
+        });
+    }
     const int exit_code = app.exec();
     mpris.reset();
     delete windows.player;

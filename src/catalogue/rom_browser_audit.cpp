@@ -53,13 +53,13 @@ void RomBrowserWindow::ReadRomStatuses() {
     if (!cache.read) {
         QuickAvailabilityScan(catalogue_, ResolveRomDirectories(settings_.ROM_PATH, state.AppDir));
     }
-    RefreshListFlags(catalogue_, state.AppDir, state.ListFolder);
+    RefreshListFlags(catalogue_, DataFolders(state), state.ListFolder);
 }
 
 // At exit: writes the status cache. A failed write leaves the old file as it was.
 void RomBrowserWindow::WriteRomStatusCache() {
     const std::string error = WriteStatusCache(catalogue_, CacheFolder());
-    if (!error.empty()) {
+    if (!error.empty() && !program_.state.WriteProblemShown) {
         // The window is being destroyed: the box has no owner.
         ShowError(nullptr, std::string("The ROM statuses were not saved to ") +
                                kStatusCacheFileName + ". " + error);
@@ -67,7 +67,7 @@ void RomBrowserWindow::WriteRomStatusCache() {
 }
 
 // The folder of the ROM status cache and, beside it, the zip cache.
-std::string RomBrowserWindow::CacheFolder() const { return program_.state.AppDir; }
+std::string RomBrowserWindow::CacheFolder() const { return StatusFolder(program_.state); }
 
 // A click rescans what changed; Shift+click or "Full Rescan" from the
 // button's context menu reads every zip again.
@@ -106,7 +106,7 @@ void RomBrowserWindow::StartRescan(bool full) {
     SetScanRunning(true);
     try {
         const PlayerState& state = program_.state;
-        RefreshListFlags(catalogue_, state.AppDir, state.ListFolder);
+        RefreshListFlags(catalogue_, DataFolders(state), state.ListFolder);
         if (!zip_cache_) {
             zip_cache_ = std::make_unique<ZipListingCache>();
             zip_cache_->Load(JoinPath(CacheFolder(), kZipCacheFileName));

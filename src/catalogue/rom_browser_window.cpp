@@ -53,8 +53,9 @@ public:
 
 protected:
     QSize tabSizeHint(int index) const override {
+        // A large desktop font widens a tab rather than cutting its text.
         QSize size = QTabBar::tabSizeHint(index);
-        size.setWidth(kTabWidth);
+        size.setWidth(std::max(kTabWidth, size.width()));
         return size;
     }
 };

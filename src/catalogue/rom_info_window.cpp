@@ -270,7 +270,7 @@ void RomInfoWindow::AuditSetDetailed(int32_t game) {
         ::AuditSetDetailed(program_.catalogue, *program_.engine, rom_dirs, game);
     if (audit.AuditedGame >= 0) {
         RefreshListFlag(program_.catalogue.games[static_cast<size_t>(audit.AuditedGame)],
-                        state.AppDir, state.ListFolder);
+                        DataFolders(state), state.ListFolder);
     }
     audited_game_ = audit.AuditedGame;
     ShowAudit(audit);

@@ -16,16 +16,27 @@ constexpr int kIconLeft = 2;
 constexpr int kTitleIndent = 2;
 constexpr int kCellMargin = 6;
 
+bool IsDark(const QColor& colour) { return colour.lightness() < 128; }
+
+// Missing sets are greyed half way between the text and the list, a red
+// problem stays red: both readable on a light palette as on a dark one.
 QColor StatusTextColour(int status, const QPalette& palette) {
-    if (status == static_cast<int>(RomStatus::Missing)) return QColor(128, 128, 128);
-    if (status == static_cast<int>(RomStatus::Problem)) return QColor(255, 0, 0);
-    return palette.color(QPalette::Active, QPalette::Text);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    if (status == static_cast<int>(RomStatus::Missing)) {
+        return QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                      (text.blue() + base.blue()) / 2);
+    }
+    if (status == static_cast<int>(RomStatus::Problem))
+        return IsDark(base) ? QColor(255, 110, 110) : QColor(255, 0, 0);
+    return text;
 }
 
-// Stands for the colour of inactive window borders: a light grey that still
-// tells the focus row from the list's background.
+// Stands for the colour of inactive window borders: a grey a step away from
+// the window's colour that still tells the focus row from the list's background.
 QColor InactiveBorderColour(const QPalette& palette) {
-    return palette.color(QPalette::Inactive, QPalette::Window).darker(112);
+    const QColor window = palette.color(QPalette::Inactive, QPalette::Window);
+    return IsDark(window) ? window.lighter(140) : window.darker(112);
 }
 
 void DrawCellText(QPainter* painter, const QRect& area, const QString& text, Qt::Alignment align) {

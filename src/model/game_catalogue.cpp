@@ -194,3 +194,29 @@ void RefreshListFlags(GameCatalogue& catalogue, const std::string& app_dir,
     }
     for (GameRecord& game : catalogue.games) game.HasList = stems.contains(game.Zip);
 }
+
+void RefreshListFlags(GameCatalogue& catalogue, const std::vector<std::string>& folders,
+                      const std::string& list_folder) {
+    std::vector<bool> found(catalogue.games.size(), false);
+    for (const std::string& folder : folders) {
+        RefreshListFlags(catalogue, folder, list_folder);
+        for (size_t i = 0; i < found.size(); ++i) found[i] = found[i] || catalogue.games[i].HasList;
+    }
+    for (size_t i = 0; i < found.size(); ++i) catalogue.games[i].HasList = found[i];
+}
+
+void RefreshListFlag(GameRecord& game, const std::vector<std::string>& folders,
+                     const std::string& list_folder) {
+    bool found = false;
+    for (const std::string& folder : folders) {
+        RefreshListFlag(game, folder, list_folder);
+        found = found || game.HasList;
+    }
+    game.HasList = found;
+}
+
+int32_t FindSet(const GameCatalogue& catalogue, std::string_view set_name) {
+    for (int32_t i = 0; i < catalogue.GameCount(); ++i)
+        if (catalogue.games[static_cast<size_t>(i)].Zip == set_name) return i;
+    return -1;
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/rom_list.h"
 
@@ -16,6 +18,9 @@ inline constexpr int32_t kMaxGames = 65536;
 // an empty catalogue; a count above kMaxGames is cut to kMaxGames.
 GameCatalogue BuildCatalogue(EngineApi& engine);
 
+// The index of the first game whose set name (Zip) is exactly `set_name`, or -1.
+int32_t FindSet(const GameCatalogue& catalogue, std::string_view set_name);
+
 // Applies the title table app_dir + list_folder + "titles.txt" to Desc and
 // SortDesc. A missing table changes nothing. Returns an empty text on
 // success, otherwise the system's message for the read error; titles changed
@@ -29,3 +34,9 @@ std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
 void RefreshListFlags(GameCatalogue& catalogue, const std::string& app_dir,
                       const std::string& list_folder);
 void RefreshListFlag(GameRecord& game, const std::string& app_dir, const std::string& list_folder);
+
+// The same over several folders: a game has a list when any of them holds one.
+void RefreshListFlags(GameCatalogue& catalogue, const std::vector<std::string>& folders,
+                      const std::string& list_folder);
+void RefreshListFlag(GameRecord& game, const std::vector<std::string>& folders,
+                     const std::string& list_folder);

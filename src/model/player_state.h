@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Glyphs of the transport state in the song-number display.
 inline constexpr int32_t kGlyphPlaying = 17;
@@ -16,6 +17,16 @@ struct PlayerState {
     // Paths. AppDir ends in '/', ListFolder is relative to it ("lists/en/").
     std::string AppDir;
     std::string ListFolder = "lists/en/";
+    // Where wicket.ini and romstatus.ini are kept and where lists/ and theme/
+    // are looked for, in order; empty means AppDir (see the functions below).
+    std::string SettingsDir;
+    std::string StatusDir;
+    std::vector<std::string> DataDirs;
+    // WAV_PATH of fresh settings; empty means the built-in "waves".
+    std::string DefaultWavPath;
+    // A folder that cannot be written was named to the user at start; a
+    // failed save there is not announced again.
+    bool WriteProblemShown = false;
 
     // Game
     int32_t GameIndex = 0;
@@ -59,3 +70,18 @@ struct PlayerState {
     bool OptionsShown = false;
     bool RescanRunning = false;  // a rescan cannot be left while it runs
 };
+
+// The folder of wicket.ini.
+inline const std::string& SettingsFolder(const PlayerState& state) {
+    return state.SettingsDir.empty() ? state.AppDir : state.SettingsDir;
+}
+
+// The folder of romstatus.ini and of every other state a rescan can rebuild.
+inline const std::string& StatusFolder(const PlayerState& state) {
+    return state.StatusDir.empty() ? state.AppDir : state.StatusDir;
+}
+
+// The folders holding lists/ and theme/, the user's own first.
+inline std::vector<std::string> DataFolders(const PlayerState& state) {
+    return state.DataDirs.empty() ? std::vector<std::string>{state.AppDir} : state.DataDirs;
+}

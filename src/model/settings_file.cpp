@@ -301,12 +301,17 @@ Settings::Settings() {
 }
 
 MainWindowPlacement ReadSettings(const std::string& app_dir, Settings& settings) {
-    const std::optional<std::string> bytes = ReadFileBytes(app_dir + std::string(kFileName));
+    return ReadSettings(app_dir, app_dir, settings);
+}
+
+MainWindowPlacement ReadSettings(const std::string& folder, const std::string& program_folder,
+                                 Settings& settings) {
+    const std::optional<std::string> bytes = ReadFileBytes(folder + std::string(kFileName));
     if (!bytes) return {};
-    return ApplySettingsText(*bytes, settings, [&app_dir](const std::string& name) {
+    return ApplySettingsText(*bytes, settings, [&program_folder](const std::string& name) {
         if (name.empty()) return false;
         std::filesystem::path path(name);
-        if (path.is_relative()) path = std::filesystem::path(app_dir) / path;
+        if (path.is_relative()) path = std::filesystem::path(program_folder) / path;
         std::error_code error;
         return std::filesystem::is_directory(path, error);
     });

@@ -38,6 +38,11 @@ std::string OnOffText(bool flag);
 // WAV_PATH is looked for relative to `app_dir`.
 MainWindowPlacement ReadSettings(const std::string& app_dir, Settings& settings);
 
+// The same with the file in `folder` and a relative WAV_PATH looked for
+// relative to `program_folder`, for a settings file kept apart from the program.
+MainWindowPlacement ReadSettings(const std::string& folder, const std::string& program_folder,
+                                 Settings& settings);
+
 // Replaces `app_dir` + "wicket.ini" whole or not at all. Returns an empty text on
 // success, otherwise a message naming the file and the reason.
 std::string WriteSettings(const std::string& app_dir, const Settings& settings,

@@ -1,6 +1,7 @@
 #include "model/track_list_file.h"
 
 #include "model/player_state.h"
+#include "platform/file_locations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -371,7 +372,10 @@ bool ApplyTrackListLoad(TrackListLoad&& load, PlayerState& state, TrackList& tra
 
 bool Load_List(const std::string& zip, PlayerState& state, TrackList& track_list,
                TrackListError* error) {
-    const std::string path = TrackListPath(state.AppDir, state.ListFolder, zip);
+    // The user's own list of a game comes before the one installed with the program.
+    const std::string folder =
+        FirstFolderHolding(DataFolders(state), state.ListFolder + zip + ".lst");
+    const std::string path = TrackListPath(folder, state.ListFolder, zip);
     TrackListLoad load = path.empty() ? TrackListLoad{} : LoadTrackList(path);
     if (error) *error = load.error;
     return ApplyTrackListLoad(std::move(load), state, track_list);

@@ -73,12 +73,11 @@ std::string TrackListPath(const std::string& app_dir, const std::string& list_fo
 // Returns load.loaded.
 bool ApplyTrackListLoad(TrackListLoad&& load, PlayerState& state, TrackList& track_list);
 
-// Loads the list of the game whose ROM set is `zip` from state.AppDir +
-// state.ListFolder into `track_list` and `state`. Returns what the caller
-// stores as ListLoaded. When `error` is given it receives the fault, if any;
-// the caller shows the message (caption "Wicket : Error", error icon, OK) and
-// refreshes the list window's rows. The InvalidNumber box belongs to the main
-// window.
+// Loads the list of the game whose ROM set is `zip` from the first of
+// DataFolders(state) that holds it, under state.ListFolder, into `track_list` and `state`. Returns
+// what the caller stores as ListLoaded. When `error` is given it receives the fault, if any; the
+// caller shows the message (caption "Wicket : Error", error icon, OK) and refreshes the list
+// window's rows. The InvalidNumber box belongs to the main window.
 bool Load_List(const std::string& zip, PlayerState& state, TrackList& track_list,
                TrackListError* error = nullptr);
 

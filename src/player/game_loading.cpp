@@ -4,6 +4,7 @@
 #include <QMetaMethod>
 
 #include "engine/engine_event_handler.h"
+#include "model/game_catalogue.h"
 #include "platform/message_boxes.h"
 #include "platform/text_codec.h"
 #include "player/player_window.h"
@@ -30,6 +31,17 @@ void PlayerWindow::ChooseAndLoadGame() {
     transport_->SetLoadEnabled(true);
     emit listRepaintRequested();
     if (state_.TrackListShown && state_.ListLoaded) emit listFocusRequested();
+}
+
+bool PlayerWindow::LoadSet(const std::string& set_name) {
+    const int32_t game = FindSet(program_.catalogue, set_name);
+    if (game < 0 || !transport_->LoadEnabled()) return false;
+    transport_->SetLoadEnabled(false);
+    state_.GameIndex = game;
+    LoadChosenGame();
+    transport_->SetLoadEnabled(true);
+    emit listRepaintRequested();
+    return true;
 }
 
 void PlayerWindow::RunRomBrowser() {

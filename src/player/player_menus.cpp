@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "model/program.h"
+#include "platform/file_locations.h"
 
 namespace {
 
@@ -119,12 +120,20 @@ void PlayerMenus::RefreshThemeMenu() {
     default_item->setCheckable(true);
     default_item->setChecked(current.isEmpty());
 
-    const QDir themes(QString::fromStdString(program_.state.AppDir) + "theme");
-    // In the order the file system lists the folders.
-    const QStringList folders =
-        themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
-    for (const QString& folder : folders) {
-        if (!QFileInfo(themes.filePath(folder + "/colors.ini")).isFile()) continue;
+    // The user's themes first, then those installed with the program; each
+    // in the order the file system lists the folders, a name once.
+    QStringList listed;
+    for (const std::string& data_folder : DataFolders(program_.state)) {
+        const QDir themes(QString::fromStdString(data_folder) + "theme");
+        const QStringList folders =
+            themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+        for (const QString& folder : folders) {
+            if (listed.contains(folder)) continue;
+            if (!QFileInfo(themes.filePath(folder + "/colors.ini")).isFile()) continue;
+            listed.append(folder);
+        }
+    }
+    for (const QString& folder : listed) {
         QAction* item = theme_menu_->addAction(MenuText(folder));
         item->setData(folder);
         item->setCheckable(true);

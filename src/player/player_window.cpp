@@ -19,6 +19,7 @@
 #include "model/levels.h"
 #include "model/settings_file.h"
 #include "model/window_placement.h"
+#include "platform/file_locations.h"
 #include "platform/message_boxes.h"
 #include "player/level_meter.h"
 #include "player/player_accessibility.h"
@@ -134,7 +135,18 @@ void PlayerWindow::Initialize() {
     // Thread priorities are best effort on Linux; the UI thread keeps its own.
     setWindowTitle(kCaption);
     CreateControls();
-    state_.AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    const FileLocations locations = LocateFiles(QCoreApplication::applicationDirPath());
+    state_.AppDir = locations.program_folder;
+    // A portable copy's folders are AppDir's, left empty so that they follow it.
+    if (!locations.portable) {
+        state_.SettingsDir = locations.settings_folder;
+        state_.StatusDir = locations.status_folder;
+        state_.DataDirs = locations.data_folders;
+        state_.DefaultWavPath = locations.default_wav_path;
+        // The engine reads the DATs beside itself; an installed copy's user
+        // adds their own in the data folder, and the engine is told where.
+        qputenv("ARCSND_USER_DATS", QByteArray::fromStdString(state_.DataDirs.front() + "dats"));
+    }
     settings_.LANGUAGE = LanguageFromLocale();
     state_.GameLoaded = false;
     state_.Playing = false;
@@ -146,8 +158,16 @@ void PlayerWindow::Initialize() {
     state_.ListPosition = 0;
     state_.BlinkCounter = -1;
     state_.WavLogging = false;
-    // The list folders live in the program's folder, beside everything else it keeps.
-    QDir(QString::fromStdString(state_.AppDir)).mkpath("lists");
+    // Named once: later saves into such a folder fail without a box each.
+    if (const std::string problem = PrepareWritableFolders(locations); !problem.empty()) {
+        MessageBoxes::Show(this, "Wicket - Error",
+                           QString::fromStdString(problem + "\nSettings and ROM statuses will not "
+                                                            "be saved until it can be written."),
+                           MessageBoxes::Icon::Error);
+        state_.WriteProblemShown = true;
+    }
+    // The user's list folder is there to be found, beside the other files we keep.
+    QDir(QString::fromStdString(DataFolders(state_).front())).mkpath("lists");
     // Every setting starts at its default; the list window's default
     // bounds sit right below this window as designed. No window manager has
     // framed this window yet: once one has, the list follows the frame's
@@ -155,6 +175,7 @@ void PlayerWindow::Initialize() {
     const Language system_language = settings_.LANGUAGE;
     settings_ = Settings{};
     settings_.LANGUAGE = system_language;
+    if (!state_.DefaultWavPath.empty()) settings_.WAV_PATH = state_.DefaultWavPath;
     const int32_t default_list_x = x();
     const int32_t default_list_y = y() + frameGeometry().height();
     settings_.LIST_X = default_list_x;
@@ -458,7 +479,8 @@ std::vector<ScreenRect> AvailableScreenAreas() {
 }
 
 void PlayerWindow::ReadSettingsFile() {
-    const MainWindowPlacement placement = ReadSettings(state_.AppDir, settings_);
+    const MainWindowPlacement placement =
+        ReadSettings(SettingsFolder(state_), state_.AppDir, settings_);
     const ScreenRect saved{placement.x.value_or(x()), placement.y.value_or(y()), width(), height()};
     const std::vector<ScreenRect> areas = AvailableScreenAreas();
     const WindowPosition main = KeepReachable(saved, {kDesignLeft, kDesignTop}, areas);
@@ -481,8 +503,8 @@ void PlayerWindow::WriteSettingsFile() {
     windows.list_w = settings_.LIST_W;
     windows.list_h = settings_.LIST_H;
     emit windowPlacesWanted(windows);
-    const std::string error = WriteSettings(state_.AppDir, settings_, windows);
-    if (!error.empty()) {
+    const std::string error = WriteSettings(SettingsFolder(state_), settings_, windows);
+    if (!error.empty() && !state_.WriteProblemShown) {
         MessageBoxes::Show(this, "Wicket - Error",
                            QString::fromStdString("The settings were not saved. " + error),
                            MessageBoxes::Icon::Error);
@@ -491,7 +513,10 @@ void PlayerWindow::WriteSettingsFile() {
 void PlayerWindow::BuildGameCatalogue() { program_.catalogue = BuildCatalogue(*program_.engine); }
 
 void PlayerWindow::LoadLocalizedTitles() {
-    const std::string error = Load_jlst(program_.catalogue, state_.AppDir, state_.ListFolder);
+    const std::string error =
+        Load_jlst(program_.catalogue,
+                  FirstFolderHolding(DataFolders(state_), state_.ListFolder + "titles.txt"),
+                  state_.ListFolder);
     if (!error.empty())
         MessageBoxes::Show(this, "Wicket : Error", QString::fromStdString(error),
                            MessageBoxes::Icon::Error);

@@ -70,6 +70,9 @@ public:
 
     // Handlers.
     void ChooseAndLoadGame();
+    // Loads the game of set `set_name` as if chosen in the ROM browser. False,
+    // with nothing changed, when the catalogue has no such set or a load runs.
+    bool LoadSet(const std::string& set_name);
     void Play();
     void Pause();
     void Stop();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/file_locations.h"
 #include "platform/message_boxes.h"
 #include "player/digit_compose.h"
 #include "player/player_window.h"
@@ -68,9 +69,13 @@ void PlayerWindow::ApplyTheme() {
 bool PlayerWindow::Theme(const QString& requested) {
     ThemeValues values;
     QString name = requested;
-    const QDir themes(QString::fromStdString(state_.AppDir) + "theme");
     // Only a folder right under "theme" is a theme: a name that would lead
-    // elsewhere is taken as missing.
+    // elsewhere is taken as missing. The user's own theme of a name comes first.
+    const std::string relative = "theme/" + QFile::encodeName(name).toStdString();
+    const QDir themes(QString::fromStdString(
+        (IsPlainFolderName(name) ? FirstFolderHolding(DataFolders(state_), relative)
+                                 : state_.AppDir) +
+        "theme"));
     if (!name.isEmpty() && (!IsPlainFolderName(name) || !QFileInfo(themes.filePath(name)).isDir()))
         name.clear();
     settings_.THEME = QFile::encodeName(name).toStdString();

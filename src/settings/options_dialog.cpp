@@ -665,7 +665,8 @@ void OptionsDialog::RestoreDefaults() {
             (this->*pair.box)->setChecked(defaults.*pair.flag);
     if (page == kDirectoriesPage) {
         SetDirectoryRows(defaults.ROM_PATH);
-        SetWavFolder(defaults.WAV_PATH);
+        SetWavFolder(program_.state.DefaultWavPath.empty() ? defaults.WAV_PATH
+                                                           : program_.state.DefaultWavPath);
         wav_name_pattern_edit_->setText(QString::fromStdString(defaults.WAV_FILENAME_FORMAT));
         EnableCustomWavName();
         return;

@@ -22,6 +22,10 @@ TEST(CommandLine, AnswersAndEndsBeforeAnyWindow) {
         {"help", {"--help"}, 0, "--version", ""},
         {"unknown option", {"--no-such-option"}, 2, "", "no-such-option"},
         {"stray argument", {"alphsqd"}, 2, "", "unexpected argument 'alphsqd'"},
+        {"load without a set", {"--load"}, 2, "", "load"},
+        {"load of an empty name", {"--load", ""}, 2, "", "is not a ROM set name"},
+        {"load of a path", {"--load", "../alphsqd"}, 2, "", "is not a ROM set name"},
+        {"load of two lines", {"--load", "a\nraise"}, 2, "", "is not a ROM set name"},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,6 +37,74 @@ TEST_F(SingleInstanceTest, SecondAcquireAsksTheFirstToRaise) {
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(raised.wait(2000));
     EXPECT_EQ(1, raised.count());
+}
+
+TEST_F(SingleInstanceTest, ASetToLoadTravelsWithTheRaiseRequest) {
+    SingleInstance first(SocketPath());
+    ASSERT_TRUE(first.Acquire());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    QSignalSpy load(&first, &SingleInstance::loadRequested);
+
+    SingleInstance second(SocketPath());
+    EXPECT_FALSE(second.Acquire(QString::fromUtf8("Sonic (Mega Drive) \u30bd")));
+    EXPECT_TRUE(load.wait(2000));
+    EXPECT_EQ(1, raised.count());
+    ASSERT_EQ(1, load.count());
+    EXPECT_EQ(QString::fromUtf8("Sonic (Mega Drive) \u30bd"), load.first().first().toString());
+}
+
+// Whatever reaches the socket is taken only as one of the two requests.
+TEST(InstanceRequest, OnlyWellFormedRequestsAreTaken) {
+    struct Case {
+        QByteArray line;
+        std::optional<QString> set;  // nothing: refused; empty: raise only
+    };
+    const Case cases[] = {
+        {"raise\n", QString()},
+        {"load alphsqd\n", QString("alphsqd")},
+        {InstanceRequestLine(QString::fromUtf8("\u30bd\u30cb\u30c3\u30af")),
+         QString::fromUtf8("\u30bd\u30cb\u30c3\u30af")},
+        {"raise", std::nullopt},
+        {"raise\nraise\n", std::nullopt},
+        {"load alphsqd", std::nullopt},
+        {"load \n", std::nullopt},
+        {"load ../x\n", std::nullopt},
+        {"load a\tb\n", std::nullopt},
+        {"load \xff\xfe\n", std::nullopt},
+        {"load " + QByteArray(kMaxSetNameLength + 1, 'a') + "\n", std::nullopt},
+        {"quit\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const std::optional<InstanceRequest> request = ParseInstanceRequest(c.line);
+        ASSERT_EQ(c.set.has_value(), request.has_value());
+        if (request) {
+            EXPECT_EQ(*c.set, request->set_to_load);
+        }
+    }
+    EXPECT_EQ(QByteArray("raise\n"), InstanceRequestLine({}));
+}
+
+// The real program asked to load a set while a copy runs hands the set over and ends.
+TEST_F(SingleInstanceTest, TheProgramPassesItsSetToTheRunningCopy) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder_.path()));
+    SingleInstance first(SingleInstance::DefaultSocketPath());
+    qputenv("XDG_RUNTIME_DIR", saved);
+    ASSERT_TRUE(first.Acquire());
+    QSignalSpy load(&first, &SingleInstance::loadRequested);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", folder_.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(WICKET_EXECUTABLE, {"--load", "alphsqd"});
+    EXPECT_TRUE(load.wait(10000));
+    EXPECT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(0, second.exitCode());
+    ASSERT_EQ(1, load.count());
+    EXPECT_EQ(QString("alphsqd"), load.first().first().toString());
 }
 
 TEST_F(SingleInstanceTest, StaleSocketOfACrashedInstanceIsReplaced) {
@@ -110,6 +181,7 @@ TEST(SingleInstance, SecondProgramEndsAtOnceAndTheFirstRunsOnUntilTerminated) {
     const QString program = app_dir.filePath("wicket");
     ASSERT_TRUE(QFile::copy(WICKET_EXECUTABLE, program));
     ASSERT_TRUE(QFile::copy(RECORDING_ENGINE, app_dir.filePath("libarcsnd.so")));
+    ASSERT_TRUE(QFile(app_dir.filePath("portable")).open(QIODevice::WriteOnly));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", socket_dir.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -76,4 +76,22 @@ TEST(RefreshListFlags, FolderTextWithoutFinalSlashIsAFileNamePrefix) {
     ExpectFlags({{"abc", true}, {"xabc", false}}, app.AppDir(), "lists/en/x");
 }
 
+// The user's list folder and the installed one: a list in either counts.
+TEST(RefreshListFlags, AListInAnyOfSeveralFoldersCounts) {
+    TempAppDir user;
+    TempAppDir installed;
+    user.Write("lists/en/mine.lst", "");
+    installed.Write("lists/en/theirs.lst", "");
+    const std::vector<std::string> folders{user.AppDir(), installed.AppDir()};
+    GameCatalogue whole = CatalogueOf({"mine", "theirs", "nobody"});
+    GameCatalogue single = whole;
+    RefreshListFlags(whole, folders, "lists/en/");
+    for (GameRecord& game : single.games) RefreshListFlag(game, folders, "lists/en/");
+    for (const GameCatalogue& catalogue : {whole, single}) {
+        EXPECT_TRUE(catalogue.games[0].HasList);
+        EXPECT_TRUE(catalogue.games[1].HasList);
+        EXPECT_FALSE(catalogue.games[2].HasList);
+    }
+}
+
 }  // namespace

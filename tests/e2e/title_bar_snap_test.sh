@@ -66,6 +66,7 @@ done
 mkdir -p "$work/app" && chmod 700 "$work" && mkdir -m 700 "$work/runtime"
 cp "$1" "$work/app/wicket"
 cp "$2" "$work/app/libarcsnd.so"
+touch "$work/app/portable"
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 (cd "$work/app" && exec ./wicket) >"$work/wicket.log" 2>&1 &

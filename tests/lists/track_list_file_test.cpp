@@ -308,6 +308,23 @@ TEST_F(TrackListFiles, LoadsTheGamesListIntoTheStateAndReplacesTheOldOne) {
     EXPECT_EQ(TrackListFault::None, error.fault);
 }
 
+// An installed copy: the user's list of a game is read before the installed one.
+TEST_F(TrackListFiles, TheUsersOwnListComesBeforeTheInstalledOne) {
+    QTemporaryDir user;
+    ASSERT_TRUE(QDir(user.path()).mkpath("lists/jp"));
+    QFile mine(user.filePath("lists/jp/game.lst"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("$main\n#5 Mine\n");
+    mine.close();
+    Write("lists/jp/game.lst", "$main\n#3 Installed\n");
+    Write("lists/jp/other.lst", "$main\n#4 Installed\n");
+    state_.DataDirs = {user.path().toStdString() + "/", state_.AppDir};
+    EXPECT_TRUE(Load_List("game", state_, list_));
+    EXPECT_EQ(TrackList{Song(5, "5", "Mine")}, list_);
+    EXPECT_TRUE(Load_List("other", state_, list_));
+    EXPECT_EQ(TrackList{Song(4, "4", "Installed")}, list_);
+}
+
 TEST_F(TrackListFiles, MissingFileClearsEverythingWithoutAMessage) {
     state_.DefaultSong = 4;
     state_.HighestSong = 9;

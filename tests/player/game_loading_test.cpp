@@ -56,6 +56,25 @@ TEST_F(PlayerTest, LoadWithoutListAsksTheEngineForDefaultAndHighestSong) {
     EXPECT_EQ(QString(""), list_view_.status_text);
 }
 
+// A set asked for on the command line loads as if chosen in the browser; a
+// set the catalogue lacks (matched exactly) changes nothing.
+TEST_F(PlayerTest, LoadSetLoadsTheNamedSetWithoutTheBrowser) {
+    engine_->on_run = ReportReady;
+    state().GameIndex = 0;
+    for (const char* unknown : {"ABC", "abc ", "nosuch", ""}) {
+        EXPECT_FALSE(player_->LoadSet(unknown)) << unknown;
+        EXPECT_EQ(0, state().GameIndex);
+    }
+    EXPECT_EQ(S{}, TakeCalls());
+
+    EXPECT_TRUE(player_->LoadSet("abc"));
+    EXPECT_EQ(0, browser_runs_);
+    EXPECT_EQ(1, state().GameIndex);
+    EXPECT_TRUE(state().GameLoaded);
+    EXPECT_EQ(QString("abc"), player_->zip_label_->text());
+    EXPECT_TRUE(player_->findChild<QToolButton*>("load_button_")->isEnabled());
+}
+
 TEST_F(PlayerTest, LoadWithAFixedVolumeListStartsAtItsDefaultWithoutNormalization) {
     WriteList("abc",
               "$default=5\r\n$fixed_volume=50\r\n$main\r\n#1 One\r\n-- side B --\r\n#5 Five\r\n");

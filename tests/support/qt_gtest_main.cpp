@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 
 #include "platform/message_boxes.h"
 
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MessageBoxes::RecordForTesting(true);
+    // The windows under test keep their files beside the test program, as a
+    // portable copy does, never in the user's own folders.
+    QFile(QCoreApplication::applicationDirPath() + "/portable").open(QIODevice::WriteOnly);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -148,6 +148,29 @@ TEST_F(MusicPackTest, DemoGamesCanBeHidden) {
     EXPECT_EQ(GameIndex("alphsqd"), -1);
 }
 
+// The user's own DATs come first; their set names hide the installed ones'.
+// A relative or missing folder in the variable is not read.
+TEST_F(MusicPackTest, TheUsersDatFolderIsReadBeforeTheEnginesOwn) {
+    const fs::path user = roms_ / "user_dats";
+    fs::create_directories(user);
+    std::ofstream(user / "mine.dat")
+        << DatText({{"nespack", "My NES Pack", "", {{"Tone.nsf", ToneNsf(3)}}, ""},
+                    {"mypack", "My Pack", "", {{"01.vgm", ToneVgm(500.0, 3, false)}}, ""}});
+    const int32_t installed_count = Number(ARCSND_INFO_GAME_COUNT, 0);
+    for (const std::string& ignored : {std::string("user_dats"), (roms_ / "none").string()}) {
+        setenv("ARCSND_USER_DATS", ignored.c_str(), 1);
+        Restart();
+        EXPECT_EQ(GameIndex("mypack"), -1) << ignored;
+    }
+    setenv("ARCSND_USER_DATS", user.c_str(), 1);
+    Restart();
+    unsetenv("ARCSND_USER_DATS");
+    EXPECT_EQ(Number(ARCSND_INFO_GAME_COUNT, 0), installed_count + 1);
+    EXPECT_EQ(Text(ARCSND_TEXT_TITLE, GameIndex("nespack")), "My NES Pack");
+    EXPECT_EQ(GameIndex("mypack"), GameIndex("nespack") + 1);
+    EXPECT_LT(GameIndex("mypack"), GameIndex("nespicked"));
+}
+
 TEST_F(MusicPackTest, LoadPlaysTheSongsInThePlaylistsOrder) {
     ASSERT_EQ(Load("sonicpack"), 0);
     EXPECT_EQ(recorder_.Types(), (std::vector<int32_t>{10, 7, 5, 6}));
