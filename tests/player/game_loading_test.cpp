@@ -71,7 +71,7 @@ TEST_F(PlayerTest, LoadSetLoadsTheNamedSetWithoutTheBrowser) {
     EXPECT_EQ(0, browser_runs_);
     EXPECT_EQ(1, state().GameIndex);
     EXPECT_TRUE(state().GameLoaded);
-    EXPECT_EQ(QString("abc"), player_->zip_label_->text());
+    EXPECT_EQ(QString("abc"), Find<QLabel>(*player_, "zip_label_")->text());
     EXPECT_TRUE(player_->findChild<QToolButton*>("load_button_")->isEnabled());
 }
 
