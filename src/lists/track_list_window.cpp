@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lists/steady_label_box.h"
 #include "lists/track_list_keys.h"
 #include "lists/track_list_model.h"
 #include "lists/track_list_rows.h"
@@ -143,7 +144,8 @@ void TrackListWindow::CreateControls() {
     size_grip_->setObjectName("size_grip_");
     size_grip_->setAccessibleName("Resize");
     strip->addWidget(reload_button_);
-    strip->addWidget(gain_label_, 1);
+    // The widest level text: a gain of three digits.
+    strip->addWidget(new SteadyLabelBox(gain_label_, "Normalization Gain: 888 %", this), 1);
     strip->addWidget(clip_warning_label_, 1);
     strip->addWidget(size_grip_, 0, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(strip);

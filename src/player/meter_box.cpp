@@ -1,12 +1,14 @@
 #include "player/meter_box.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
 
 #include <cstring>
 
 #include "player/meter_columns.h"
+#include "player/whole_pixels.h"
 
 namespace {
 
@@ -51,9 +53,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), shown_, QRect(0, 0, kMeterColumnWidth, kMeterStripRows));
+        DrawWholePixels(painter, shown_,
+                        event->rect() & QRect(0, 0, kMeterColumnWidth, kMeterStripRows));
     }
 
 private:

@@ -1,11 +1,14 @@
 #include "player/readout_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 
 #include <cstring>
 #include <vector>
+
+#include "player/whole_pixels.h"
 
 ReadoutWidget::ReadoutWidget(QWidget* parent) : QWidget(parent) {
     // Every pixel comes from the image: nothing to erase underneath.
@@ -54,10 +57,10 @@ void ReadoutWidget::ShowImage(const QImage& image) {
     if (!changed.isEmpty()) update(changed);
 }
 
-void ReadoutWidget::paintEvent(QPaintEvent*) {
+void ReadoutWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (image_.size() != size()) painter.fillRect(rect(), palette().window());
-    painter.drawImage(0, 0, image_);
+    DrawWholePixels(painter, image_, event->rect());
 }
 
 void ReadoutWidget::mousePressEvent(QMouseEvent* event) {

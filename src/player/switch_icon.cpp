@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "player/whole_pixels.h"
+
 SwitchIcon::SwitchIcon(const QString& accessible_name, QWidget* parent) : QAbstractButton(parent) {
     setAccessibleName(accessible_name);
     setFocusPolicy(Qt::NoFocus);
@@ -40,7 +42,7 @@ void SwitchIcon::AnnounceState(bool checked_changed, bool operable_changed) {
 void SwitchIcon::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    DrawWholePixels(painter, picture_);
 }
 
 void SwitchIcon::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -469,6 +471,36 @@ TEST_F(TrackListWindowTest, CreationShowsTheVolumeState) {
         TrackListWindow window(program_, &owner_);
         EXPECT_EQ(c.label, window.gain_label_->text());
     }
+}
+
+// Counts the layout requests a widget receives.
+struct LayoutRequestCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++count;
+        return false;
+    }
+};
+
+TEST_F(TrackListWindowTest, ANewGainTextRepaintsTheLabelWithoutLayingOutTheWindow) {
+    QLabel* gain = Window().gain_label_;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QCoreApplication::processEvents();
+    LayoutRequestCounter counter;
+    Window().installEventFilter(&counter);
+
+    for (int percent = 100; percent < 150; ++percent) {
+        Window().SetStatusText(QString("Normalization Gain: %1 %").arg(percent));
+        QCoreApplication::processEvents();
+    }
+
+    EXPECT_LE(counter.count, 1);
+    // Still the label screen readers and tests know, showing its whole text.
+    EXPECT_EQ(gain, Window().findChild<QLabel*>("gain_label_"));
+    EXPECT_EQ(QString("Output level"), gain->accessibleName());
+    EXPECT_EQ(QString("Normalization Gain: 149 %"), gain->text());
+    EXPECT_GE(gain->width(), gain->sizeHint().width());
+    EXPECT_TRUE(gain->isVisible());
 }
 
 }  // namespace
