@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One libFuzzer program per reader; WICKET_FUZZ_TARGET names its harness.
 #include <QtGlobal>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dat_writer.h"
 
 #include "pack/pack_board.h"

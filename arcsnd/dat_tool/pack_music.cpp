@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pack_music.h"
 
 #include "m3u_titles.h"

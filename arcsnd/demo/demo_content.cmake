@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo library's track lists, title tables and themes, written by the
 # demo tool beside its ROM zips. Standard library only.
 add_library(arcsnd_demo_content STATIC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // arcsnd-demo <app_dir>: writes the demo library (ROM zips, track lists, title
 // tables, themes) into an app folder. Safe to run again: it replaces its own files.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* ArcSnd: arcade sound-board engine, C interface.
  *
  * The player loads libarcsnd.so at run time and resolves the six functions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C interface: every entry point catches whatever the engine throws.
 #include "arcsnd.h"
 #include "engine.h"

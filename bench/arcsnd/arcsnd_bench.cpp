@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Render speed per board as a multiple of real time (counter "x_realtime",
 // one core, 44.1 kHz, normaliser on), the engine's start-up and the catalogue
 // queries the program makes at its start, for the demo catalogue and for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // arcsnd-dat on 1,000 generated packs, as a person runs it on a folder of
 // rips: each pack a zip of eight gzipped VGM songs with English and Japanese
 // tags, a playlist and a text file. One iteration reads every pack and writes

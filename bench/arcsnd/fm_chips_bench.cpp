@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Render speed of the FM cores as a multiple of real time (counter
 // "x_realtime", one core): a second of a busy patch at each chip's own rate,
 // every voice keyed with feedback, modulators, vibrato and tremolo on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music packs: the render speed of a song source as a multiple of real time
 // (counter "x_realtime", one core, 44.1 kHz): libgme on a Mega Drive VGM
 // (YM2612 and SN76489) and an NSF fixture, ArcSnd's VGM player on a YM2151

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Render speed of the OPL family's cores as a multiple of real time (counter
 // "x_realtime", one core): a second of every voice busy per iteration.
 #include <benchmark/benchmark.h>

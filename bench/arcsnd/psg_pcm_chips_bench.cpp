@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Render speed of the PSG and PCM chip cores and the OPN composites, each
 // playing a busy patch at its own rate, as a multiple of real time (counter
 // "x_realtime"). Register writes land between blocks, as a VGM player's do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering a song off the sound device as export does: three minutes of a
 // song per iteration through the engine's renderer (a copy of the game's
 // player, the pump's 10 ms blocks, normaliser on), as a multiple of real time

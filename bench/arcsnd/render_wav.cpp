@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a demo game's song into a WAV file, faster than real time, as the
 // engine plays it (44.1 kHz, normaliser on): the recording that a plain audio
 // player plays beside Wicket when CPU use is compared.

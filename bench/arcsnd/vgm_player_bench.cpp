@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGM player's speed as a multiple of real time (counter "x_realtime",
 // one core, 44.1 kHz output): a busy YM2151 + OKIM6295 song through fake
 // chips that cost nothing (the player's own overhead: command parsing,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full rescan of a generated library: indexed audit, plain walk, the ROM
 # browser's rescan, Python zipfile.
 add_executable(audit_bench ${CMAKE_CURRENT_LIST_DIR}/audit_bench.cpp

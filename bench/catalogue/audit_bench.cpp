@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full rescan of a generated ROM library on every core: the rescan against a
 // plain walk of the zip entries per ROM file on one thread (the loop as
 // written in the audit's description), against a Python zipfile script doing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ROM browser's list at 2,000 and 65,536 synthetic games: sort keys, filter
 # and sort, the window's whole UpdateListView, creation and type-ahead.
 add_executable(rom_list_bench rom_list_bench.cpp qt_benchmark_main.cpp)

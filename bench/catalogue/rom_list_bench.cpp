@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run: QT_QPA_PLATFORM=offscreen build/bench/catalogue/rom_list_bench
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zip_list_floor FOLDER [PASSES]: opens and lists every zip of FOLDER with
 // libzip on one thread and prints the zips, entries and milliseconds per pass.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of a whole game: 30 songs of 3 minutes each, faded and encoded as
 // FLAC. One render copies a prepared second of sound, so that its figure is
 // the export's own cost (fade, encoding, writing); the other synthesises a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DAT of music packs: parsed, its games collected behind a demo set of the
 // same name as one of the seeds' packs, then laid out as a catalogue. Every
 // game that comes through must be safe to use as a zip name and to query.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: whatever it holds, what is read, written and read again
 // must come back the same.
 #include <array>

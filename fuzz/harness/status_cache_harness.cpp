@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ROM status cache "romstatus.ini": every game gets a valid status, the
 // count of available games stays exact, and what is read is written and read
 // back the same.

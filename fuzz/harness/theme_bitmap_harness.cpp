@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A theme's BMP files: decoded, then used the way the player uses each of
 // them: as the back picture, the digit strip, the level strip and the icon
 // strip, whatever their size and pixel format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A theme's "colors.ini": the values read stay in their ranges, and the song
 // number display composes with whatever widths and blending they give.
 #include <QByteArray>

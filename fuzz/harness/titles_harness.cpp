@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title table "titles.txt": only titles change, and a title is one field.
 #include <QDir>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game's track list: the reader of the bytes and the reader of the file
 // agree, and the result is consistent whatever the bytes are.
 #include <QDir>

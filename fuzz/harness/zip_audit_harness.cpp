@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ROM set's zip: its directory is read, then audited for three sets whose
 // expected files are taken from that directory, so that the outcome of each
 // audit is known whatever the archive holds.

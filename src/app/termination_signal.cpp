@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/termination_signal.h"
 
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audit's side of the ROM browser: the ROM status cache, the quick
 // availability scan, the full rescan and the single-set audit.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/rom_browser_placement.h"
 
 ScreenRect InitialBrowserBounds(const Settings& settings, int32_t monitor_w, int32_t monitor_h,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ROM browser's audit reports: every listed set audited in detail, the
 // findings saved as a text report or as a fixdat for ROM managers.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/rom_list_model.h"
 
 #include "catalogue/rom_columns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/title_search.h"
 
 int32_t FindTitleRow(int32_t row_count, const std::function<QString(int32_t row)>& title_of_row,

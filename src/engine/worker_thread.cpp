@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/worker_thread.h"
 
 WorkerThread::WorkerThread(std::chrono::milliseconds period, std::function<void()> step,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/flac_file_writer.h"
 
 #include <FLAC/metadata.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/track_list_keys.h"
 
 #include <QtCore/qnamespace.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/comma_list.h"
 
 std::vector<std::string> SplitCommaList(std::string_view text) {

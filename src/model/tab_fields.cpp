@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/tab_fields.h"
 
 std::vector<std::string> SplitTabFields(std::string_view text) {

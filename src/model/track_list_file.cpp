@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/track_list_file.h"
 
 #include "model/player_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 10 ms playback clock of the player window.
 #include "model/engine_api.h"
 #include "platform/ticks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the song read-out: what PlayerState and the settings
 // say goes to SongReadout.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the game chosen in the ROM browser.
 #include <QCoreApplication>
 #include <QLabel>

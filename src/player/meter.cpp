@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level meter of the player window: the window's side of LevelMeter.
 #include <QFrame>
 

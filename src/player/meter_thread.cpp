@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/meter_thread.h"
 
 #include "model/level_ring.h"

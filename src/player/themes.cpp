@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Themes of the player and track list windows: colours, glyph strips and the
 // background picture, from a folder under "theme" or built in.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/title_ticker.h"
 
 void RestartTicker(TitleTicker& ticker, int32_t text_width_px, int32_t line_width_px) {

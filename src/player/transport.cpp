@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transport and the mode switches of the player window.
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/volume_control.h"
 
 #include "player/volume_mapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volume, mute and the tray.
 #include <QApplication>
 #include <QWheelEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV logging: the engine records what it plays while record is pressed in.
 
 #include "engine/wav_file_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: draws the built-in glyph bitmaps into the folder given as its
 // argument, for the program's resources.
 #include <QDir>

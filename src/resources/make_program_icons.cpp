@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: draws the program icon as wicket-<size>.png in each size into
 // the folder given as its argument.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player on a private session bus (the test runs under dbus-run-session),
 // driven from a second connection as a desktop's media controls would.
 #include <gtest/gtest.h>

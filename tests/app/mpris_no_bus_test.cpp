@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a session bus the media controls are simply absent.
 #include <gtest/gtest.h>
 

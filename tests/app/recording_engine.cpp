@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An engine library for start-up and shutdown tests: it records every call it
 // receives, in order, and answers with neutral values.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy starting: takes the single-instance socket of its environment and
 // says on its output "first", then "raised" for each raise request, until it
 // has seen as many as its argument asks (or 20 s have passed); or "second"

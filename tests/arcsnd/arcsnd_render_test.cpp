@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering off the sound device and muting voices, on the demo boards,
 // through the C interface as the program calls them.
 #include <gtest/gtest.h>

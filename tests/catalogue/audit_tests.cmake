@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ROM audit, its zip directory reader and the status cache.
 add_executable(audit_tests
   ${CMAKE_CURRENT_LIST_DIR}/zip_directory_test.cpp

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The audit in the windows: the ROM browser's status cache, rescan and
 # single-set audit, and the ROM information window, on the offscreen platform.
 add_executable(audit_window_tests

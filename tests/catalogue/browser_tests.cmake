@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ROM browser: list filtering, sorting, type-ahead and column settings
 # (no window), and the window itself on the offscreen platform.
 add_executable(browser_tests

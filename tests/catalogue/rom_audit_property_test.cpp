@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audits read each zip's directory once into an index. This checks them
 // against a plain rendering of the audit loops that walks the zip's entries
 // again for every ROM file, over randomly generated libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Levels of the rendered audio on their way to the level meter.
 #include <QDir>
 #include <QPixmap>

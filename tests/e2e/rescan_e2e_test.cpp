@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rescan against the real engine and the demo library: its parallel,
 // cached path gives every set the status the audit of that set alone gives.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one run keeps for the next: wicket.ini and romstatus.ini, written at
 // the end of a run and read by a new one in the same folder.
 #include <QAction>

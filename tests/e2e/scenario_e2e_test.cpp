@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user's whole road through the program in one run, against the real
 // engine: options, browsing and auditing, a list played by itself with a
 // fade, pause, a recording, a theme, the media keys, and a restart that must

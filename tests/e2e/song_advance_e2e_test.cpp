@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving on from song to song without the user: at a song's end (event 8) in
 // plain mode, at a list play time in list mode, and after the default play
 // time with its fade-out.

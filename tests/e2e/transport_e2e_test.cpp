@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading games and driving the transport with the real engine.
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Voices window with the real engine: opened from the player's menu,
 // listing the loaded game's voices, muting them, listed again after a load.
 #include <QAction>

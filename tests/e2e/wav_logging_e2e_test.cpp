@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV logging with the real engine: the file of a played song, its name and
 // its contents.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the player and track list windows appear, on a window system that
 // draws frames around them (the headless platform draws a thin one): placed
 // and kept by their frames' top-left corners, the list right below the

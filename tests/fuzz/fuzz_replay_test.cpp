@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every stored fuzz input (the seed corpus and the inputs that once crashed a
 // reader) goes through its target's checks again.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/clock_tick.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/digit_cells.h"
 
 #include <gtest/gtest.h>

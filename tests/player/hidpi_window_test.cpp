@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs with QT_SCALE_FACTOR=2: the player's bitmaps are enlarged by whole
 // device pixels, never smoothed into colours of their own.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The level meter and the themes.
 add_executable(meter_theme_core_tests
   ${CMAKE_CURRENT_LIST_DIR}/meter_frames_test.cpp ${CMAKE_CURRENT_LIST_DIR}/theme_file_test.cpp)

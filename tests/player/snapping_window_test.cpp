@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging the player and track list windows on a real X server: snapping to
 // the work area and to each other, and the attached pair moving as one.
 #include <gtest/gtest.h>

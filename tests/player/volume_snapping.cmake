@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Window snapping, volume mapping and tray tips: plain functions.
 add_executable(volume_snapping_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_snapping_test.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window's volume control, Mute button and tray, on a fake mixer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An hour of use pressed into minutes: game after game loaded, every song of
 // a short track list played by automatic advance (one second each, the last
 // one ended by the default play time with a fade), themes switched and songs

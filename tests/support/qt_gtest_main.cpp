@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for GoogleTest binaries that create widgets: a QApplication on the
 // offscreen platform, with message boxes recorded instead of shown.
 #include <gtest/gtest.h>

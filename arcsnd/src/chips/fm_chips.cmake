@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Yamaha FM family: the shared operator tables, YM2151, the OPN FM part
 # and YM2612.
 target_sources(arcsnd_chips PRIVATE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The OPL family: the shared two-operator cell, YM3812 / YM3526 and YM2413.
 target_sources(arcsnd_chips PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/opl_operator.cpp

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # PSG and PCM chips, and the sample parts of the OPN family.
 target_sources(arcsnd_chips PRIVATE
   adpcm_a.cpp

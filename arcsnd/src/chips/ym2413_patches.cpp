@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chips/ym2413_patches.h"
 
 namespace arcsnd::chips::opll {

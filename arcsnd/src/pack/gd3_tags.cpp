@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pack/gd3_tags.h"
 
 #include "vgm/gd3_tags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vgm/chip_factory.h"
 
 #include "chips/ay8910.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vgm/pcm_data_banks.h"
 
 namespace arcsnd::vgm {

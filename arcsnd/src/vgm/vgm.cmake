@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ArcSnd's VGM player: the file reader, the command player and the factory of
 # the chip cores it drives. Part of arcsnd_chips, beside the cores.
 target_sources(arcsnd_chips PRIVATE

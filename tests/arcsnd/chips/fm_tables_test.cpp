@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chips/fm_tables.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ArcSnd's SN76489 and YM2612 cores against libgme on the same VGM logs: the
 // same pitch for every note, and loudness envelopes that follow each other.
 #include <gme/gme.h>

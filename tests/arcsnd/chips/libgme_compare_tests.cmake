@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ArcSnd's SN76489 and YM2612 cores against libgme on the same VGM logs. A
 # binary of its own: only it links both.
 pkg_check_modules(GME REQUIRED IMPORTED_TARGET libgme)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The OPL family's cores: register writes in, samples, pitch and envelope times out.
 add_executable(arcsnd_opl_chip_tests
   ${CMAKE_CURRENT_LIST_DIR}/ym3812_test.cpp

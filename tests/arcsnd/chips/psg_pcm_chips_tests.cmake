@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The PSG and PCM chip cores, register writes in and samples out.
 add_executable(arcsnd_psg_pcm_chip_tests
   adpcm_ab_test.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chips/sn76489.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampler between a chip's own rate and the output rate: what passes,
 // what is filtered out.
 #include <gtest/gtest.h>

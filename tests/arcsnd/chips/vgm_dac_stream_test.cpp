@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DAC stream commands: which bank bytes reach which register, when.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGM reader: header fields, GD3 tags and files it must refuse.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VGM files played through ArcSnd's own cores: every chip the factory makes
 // sounds once its VGM commands reach it, at the pitch its data sheet gives.
 #include <gtest/gtest.h>

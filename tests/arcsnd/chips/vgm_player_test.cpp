@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGM command player against fake chips that log what reaches them: wait
 // lengths, routing to first and second chips, skipped commands, the loop,
 // data blocks, the YM2612 DAC and the mix.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The VGM player: file reader, command player, DAC streams and the resampler,
 # against VGM files the tests write and fake chips.
 add_executable(arcsnd_vgm_player_tests

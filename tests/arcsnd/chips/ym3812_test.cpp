@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chips/ym3812.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What arcsnd-dat writes is what the engine lists and plays: the tool run
 // into the folder of an engine copy, then the engine started on its DATs and
 // driven through its C interface as the player drives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // arcsnd-dat used as a person uses it: a folder of packs made here, the tool
 // run on it, and what it wrote read back with the player's own readers.
 #include "dat_tool_runner.h"

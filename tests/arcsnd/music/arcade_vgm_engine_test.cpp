@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arcade VGM rips through the C interface: a pack of VGMs whose chips libgme
 // lacks is catalogued, loads, and plays on ArcSnd's own cores at the notes
 // its logs write, ending where a log without a loop ends.

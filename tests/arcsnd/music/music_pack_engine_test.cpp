@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music packs through the C interface, as the player drives the engine: the
 // catalogue from a DAT, loads from pack zips, the songs' order, sound and
 // ends, load failures and WAV recording.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A music pack rendered off the sound device and its voices muted, through
 // the C interface: ArcSnd's VGM player and libgme formats alike.
 #include <gtest/gtest.h>
