@@ -40,7 +40,6 @@ protected:
 };
 
 TEST_F(EndToEndVoices, MenuOpensTheVoicesAndUncheckingMutesThemUntilTheNextLoad) {
-    StartProgram();
     ASSERT_TRUE(program_->engine->HasVoices());
     LoadGame("alphsqd");
     ASSERT_TRUE(WaitForGameReady());
