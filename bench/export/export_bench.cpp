@@ -27,9 +27,8 @@ constexpr int32_t kSampleRate = 44100;
 constexpr int32_t kSongCount = 30;
 constexpr int32_t kSongMs = 180000;
 
-// A second of chip-like sound: two detuned pulse waves, a decaying tone and
-// a little noise, which compresses as real game music roughly does.
-class PreparedSoundEngine final : public EngineApi {
+// Only the render matters here: every other engine call does nothing.
+class RenderOnlyEngine : public EngineApi {
 public:
     int32_t Init(void*, arcsnd_callback) override { return 0; }
     int32_t Run(int32_t, int32_t) override { return 0; }
@@ -37,7 +36,12 @@ public:
     int32_t InfoInt(int32_t, int32_t) override { return 0; }
     std::string InfoStr(int32_t, int32_t) override { return {}; }
     void Shutdown() override {}
+};
 
+// A second of chip-like sound: two detuned pulse waves, a decaying tone and
+// a little noise, which compresses as real game music roughly does.
+class PreparedSoundEngine final : public RenderOnlyEngine {
+public:
     PreparedSoundEngine() : second_(2 * kSampleRate) {
         uint32_t noise = 1;
         for (int32_t i = 0; i < kSampleRate; ++i) {
@@ -68,7 +72,7 @@ private:
 };
 
 // The demo game's default song, synthesised block by block from its start.
-class SynthesisedSoundEngine final : public EngineApi {
+class SynthesisedSoundEngine final : public RenderOnlyEngine {
 public:
     explicit SynthesisedSoundEngine(const char* set_name)
         : games_(arcsnd::Catalogue::Demo()), mixer_(kSampleRate) {
@@ -82,12 +86,6 @@ public:
         }
         settings_.normalize = true;
     }
-    int32_t Init(void*, arcsnd_callback) override { return 0; }
-    int32_t Run(int32_t, int32_t) override { return 0; }
-    void SetOption(int32_t, int32_t) override {}
-    int32_t InfoInt(int32_t, int32_t) override { return 0; }
-    std::string InfoStr(int32_t, int32_t) override { return {}; }
-    void Shutdown() override {}
     bool HasRender() const override { return game_ != nullptr; }
     int32_t Render(int32_t, int32_t first_frame, int16_t* frames, int32_t frame_count) override {
         if (!game_) return -1;
