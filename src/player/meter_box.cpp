@@ -99,6 +99,12 @@ void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level
     drawn_.wait(lock, [&] { return taken_frame_ >= frame || cancelled_; });
 }
 
+void MeterPaintBox::AwaitTaken() {
+    if (QThread::currentThread() == thread()) return;
+    std::unique_lock lock(mutex_);
+    drawn_.wait(lock, [&] { return taken_frame_ >= offered_frame_ || cancelled_; });
+}
+
 void MeterPaintBox::Cancel() {
     {
         std::lock_guard lock(mutex_);

@@ -31,7 +31,11 @@ public:
     // UI thread itself it never waits. Does nothing after Cancel.
     void Offer(const QImage& left, const QImage& right, int32_t level_left, int32_t level_right,
                bool wait);
-    // Any thread: releases a waiting Offer and makes every later one return at once.
+    // Any thread: returns once DrawMeter has taken the last frame offered, at
+    // once on the UI thread itself, after Cancel, or when none is pending.
+    void AwaitTaken();
+    // Any thread: releases a waiting Offer or AwaitTaken and makes every
+    // later one return at once.
     void Cancel();
 
     // UI thread: takes the last offered frame and repaints.
