@@ -70,7 +70,7 @@ private:
     // UI thread only.
     QImage shown_left_;
     QImage shown_right_;
-    QWidget* column_views_[2] = {nullptr, nullptr};  // children that paint the shown columns
+    QWidget* columns_view_ = nullptr;  // the child that paints the shown columns
     QElapsedTimer description_age_;
     bool pressed_ = false;
 };

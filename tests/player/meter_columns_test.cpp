@@ -321,6 +321,21 @@ TEST_F(QuietMeter, SteadyLevelsPaintNothingAndAChangePaintsOnlyItsColumnRows) {
     EXPECT_EQ(top_row, all.boundingRect().top());
 }
 
+TEST_F(QuietMeter, TheColumnsShowTheirFramesAndTheGapBetweenThemWhatLiesBehind) {
+    QPalette palette = window_.palette();
+    palette.setColor(QPalette::Window, QColor(0, 200, 0));
+    window_.setPalette(palette);
+    ring_.LevelLeft = 48;
+    ring_.LevelRight = 48;
+    Frames(1);
+    QTest::qWait(30);
+    const QImage shown = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint box = box_->pos();
+    EXPECT_EQ(box_->ShownLeft().pixel(5, 100), shown.pixel(box + QPoint(5, 100)));
+    EXPECT_EQ(box_->ShownRight().pixel(5, 100), shown.pixel(box + QPoint(13 + 5, 100)));
+    EXPECT_EQ(qRgb(0, 200, 0), shown.pixel(box + QPoint(11, 100)));
+}
+
 TEST_F(QuietMeter, AThemesNewStripIsShownAlthoughTheLevelsStand) {
     ring_.LevelLeft = 30;
     Frames(3);
