@@ -148,9 +148,8 @@ Windows CreateWindows(Program& program) {
     windows.rom_browser =
         new RomBrowserWindow(program, windows.player, RomBrowserWindow::ListBuild::OnFirstUse);
     RomBrowserWindow* rom_browser = windows.rom_browser;
-    RunAfterFirstPaint({windows.player, windows.track_list}, [rom_browser] {
-        rom_browser->EnsureListBuilt();
-    });
+    RunAfterFirstPaint({windows.player, windows.track_list},
+                       [rom_browser] { rom_browser->EnsureListBuilt(); });
     windows.options = new OptionsDialog(program, windows.player);
     windows.rom_info = new RomInfoWindow(program, windows.player);
     ConnectPlayerToWindows(*windows.player, windows);

@@ -15,10 +15,6 @@ EngineApi& BackgroundEngine::Started() const {
     if (started_.load(std::memory_order_acquire)) return *engine_;
     std::lock_guard lock(mutex_);
     if (!started_.load(std::memory_order_relaxed)) {
-            void* b[12];
-            int n = backtrace(b, 12);
-            backtrace_symbols_fd(b, n, 2);
-        }
         start_thread_.join();
         for (const auto& [option, value] : kept_options_) engine_->SetOption(option, value);
         kept_options_.clear();
