@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -126,6 +129,27 @@ private:
 
     std::vector<Slot> slots_;
     size_t size_ = 0;
+};
+
+// Copies of texts that stay where they are, in blocks of 64 KiB: a table of
+// views into it needs no allocation per name.
+class TextArena {
+public:
+    std::string_view Keep(std::string_view text) {
+        if (text.size() > kBlockBytes - used_) {
+            blocks_.push_back(std::make_unique<char[]>(std::max(text.size(), kBlockBytes)));
+            used_ = 0;
+        }
+        char* copy = blocks_.back().get() + used_;
+        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        used_ += text.size();
+        return {copy, text.size()};
+    }
+
+private:
+    static constexpr size_t kBlockBytes = size_t{64} << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t used_ = kBlockBytes;  // no block yet
 };
 
 }  // namespace arcsnd

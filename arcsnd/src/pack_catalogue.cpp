@@ -110,16 +110,13 @@ PackGameCollector::PackGameCollector(std::vector<GameSpec>& games, std::vector<B
 
 void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& label) {
     auto& games = games_;
-    auto& names = names_;
     const DatProblemSink& report = report_;
     // The names known before the first DAT, taken only once there is one: a
     // large catalogue without DATs need not be hashed.
     if (!names_taken_) {
         names_taken_ = true;
-        names.reserve(games.size() + dat_games.size());
-        for (const GameSpec& game : games) names.insert(game.set_name);
+        for (const GameSpec& game : games) TakeName(game.set_name);
     }
-    names.reserve(games.size() + dat_games.size());
     games.reserve(std::min(games.size() + dat_games.size(), size_t{kMaxCatalogueGames}));
     for (size_t i = 0; i < dat_games.size(); ++i) {
         DatGame& game = dat_games[i];
@@ -131,7 +128,7 @@ void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& l
             }
             return;
         }
-        if (!names.insert(game.name).second) {
+        if (!TakeName(game.name)) {
             if (report) {
                 report(label + ":" + std::to_string(game.line) + ": game \"" + game.name +
                        "\" skipped: the set name is listed already");
@@ -141,6 +138,12 @@ void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& l
         const int32_t board = BoardFor(game, boards_);
         games.push_back(SpecOf(game, board));
     }
+}
+
+bool PackGameCollector::TakeName(std::string_view name) {
+    if (names_.Find(name) != NameIndex::kAbsent) return false;
+    names_.Insert(name_texts_.Keep(name), 0);
+    return true;
 }
 
 void AddDatGames(const std::string& folder, std::vector<GameSpec>& games,
