@@ -16,6 +16,7 @@
 
 #include "catalogue.h"
 #include "dat_reader.h"
+#include "dat_scanner.h"
 #include "pack_catalogue.h"
 
 namespace arcsnd {
@@ -187,7 +188,11 @@ protected:
 std::vector<std::string> problem_lines;
 
 TEST_F(DatCatalogueAnswersTest, PacksAnswerAsBefore) {
-    Write("a.dat", QuirkyDat(6000));
+    const std::string quirky = QuirkyDat(6000);
+    std::string_view header_system;
+    ASSERT_TRUE(DatScanner(quirky).Scan([](const DatElement&) {}, header_system))
+        << "read by the one-pass scanner, whose answers are the ones checked";
+    Write("a.dat", quirky);
     Write("b.dat", QuirkyDat(300));  // every set name listed already
     problem_lines.clear();
     std::vector<GameSpec> specs;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dat_reader.h"
+#include "dat_scanner.h"
 #include "pack_catalogue.h"
 
 namespace arcsnd {
@@ -94,6 +95,91 @@ TEST(DatReaderTest, UnreadableFilesGiveOneLineAndNoGames) {
         EXPECT_TRUE(ParseDat(c.text, "dats/x.dat", Collect()).empty()) << c.text;
         ASSERT_EQ(problems.size(), 1u) << c.text;
         EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
+    }
+}
+
+// DATs in the plain form the one-pass scanner reads: each must read exactly
+// as the full XML parser reads it (a processing instruction before the root
+// sends the same file to the parser).
+const char* const kPlainDats[] = {
+    // The header after the games, a second description after an empty one,
+    // text split by a comment and by a child element, CR LF and entities.
+    "<?xml version='1.0' encoding='utf-8'?>\r\n<datafile>\r\n"
+    "<game name='a &amp; b' cloneof = \"c\"><description>  </description>"
+    "<description>One\r\n<!-- x -->Two</description><year><i>1</i>99</year>"
+    "<rom name=\"x &lt;1&gt;.vgm\" size=\"10\" crc=\"00000000\"/>\r\n"
+    "<rom name=\"&quot;y&apos;.nsf\" size=\"0012\" crc=\"ABCDEF01\" crc=\"1\"/></game>\r\n"
+    "<machine name=\"c\"><rom name=\"c.spc\" size=\"1\"/><unknown><deep a=\"1\"/></unknown>"
+    "loose text</machine>\r\n"
+    "<header><system>Late &amp; Header</system></header><header><system>Second</system></header>"
+    "<game/><game name=\"bad\"><rom name=\"b.vgm\" size=\"x\"/></game>\r\n"
+    "</datafile>\r\n<!-- trailer -->\r\n",
+    // Doctype, comments before the root, an empty root.
+    "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" \"x.dtd\">\n"
+    "<!-- made by hand -->\n<datafile/>",
+    "<datafile version=\"1\">\n<header><system>Only</system></header>\n"
+    "<game name=\"s\">\n<system>Own</system><rom name=\"s.gbs\" size=\"4\"/>\n</game>\n"
+    "<game name=\"t\">\n<rom name=\"t.gbs\" size=\"4\"/>\n</game>\n</datafile>",
+};
+
+std::string Described(const std::vector<DatGame>& games) {
+    std::string text;
+    for (const DatGame& game : games) {
+        text += game.name + "|" + game.description + "|" + game.year + "|" + game.manufacturer +
+                "|" + game.cloneof + "|" + game.system + "|" + game.hardware + "|" +
+                std::to_string(game.line) + "\n";
+        for (const DatRom& rom : game.roms) {
+            text += "  " + rom.name + "|" + std::to_string(rom.size) + "|" +
+                    std::to_string(rom.crc) + "|" + std::to_string(rom.crc_known) + "\n";
+        }
+    }
+    for (const std::string& line : problems) text += line + "\n";
+    return text;
+}
+
+TEST(DatReaderTest, PlainDatsReadAsTheXmlParserReadsThem) {
+    for (const char* dat : kPlainDats) {
+        SCOPED_TRACE(dat);
+        DatScanner scanner(dat);
+        std::string_view header_system;
+        EXPECT_TRUE(scanner.Scan([](const DatElement&) {}, header_system));
+        const std::string plain = Described(ParseDat(dat, "dats/p.dat", Collect()));
+        std::string parsed_whole = dat;
+        parsed_whole.insert(parsed_whole.find("<datafile"), "<?tool?>");
+        EXPECT_EQ(Described(ParseDat(parsed_whole, "dats/p.dat", Collect())), plain);
+    }
+    const auto games = ParseDat(kPlainDats[0], "dats/p.dat", Collect());
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].name, "a & b");
+    EXPECT_EQ(games[0].description, "One");
+    EXPECT_EQ(games[0].year, "99");
+    EXPECT_EQ(games[0].system, "Late & Header");
+    EXPECT_EQ(games[0].roms[1].name, "\"y'.nsf");
+    EXPECT_EQ(games[0].roms[1].crc, 0xABCDEF01u);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "dats/p.dat:7: a game skipped: no name");
+}
+
+// Anything else goes to the full parser, which reads it or names the fault.
+TEST(DatReaderTest, TheScannerLeavesOtherFormsToTheXmlParser) {
+    const char* const others[] = {
+        "\xEF\xBB\xBF<datafile/>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><datafile/>",
+        "<datafile><game name=\"x&#9;y\"/></datafile>",
+        "<datafile><game name=\"x\"><description><![CDATA[a]]></description></game></datafile>",
+        "<datafile><game name=\"a\tb\"/></datafile>",
+        "<datafile><game name=\"a\" /><?pi?></datafile>",
+        "<datafile><game name=\"a\"></machine></datafile>",
+        "<datafile><game name=\"a\">&nbsp;</game></datafile>",
+        "<!DOCTYPE datafile [<!ENTITY a \"b\">]><datafile/>",
+        "<datafile/><datafile/>",
+        "<datafile>",
+        "<mame/>",
+    };
+    for (const char* dat : others) {
+        DatScanner scanner(dat);
+        std::string_view header_system;
+        EXPECT_FALSE(scanner.Scan([](const DatElement&) {}, header_system)) << dat;
     }
 }
 
