@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "pack/hardware_text.h"
@@ -158,12 +159,15 @@ void AddDatGames(const std::string& folder, std::vector<GameSpec>& games,
             continue;
         }
         std::ifstream file(path, std::ios::binary);
-        std::string text(static_cast<size_t>(bytes), '\0');
-        if (!file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        // Not cleared first: the read fills every byte or the DAT is skipped.
+        const auto text = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes));
+        if (!file.read(text.get(), static_cast<std::streamsize>(bytes))) {
             if (report) report(label + ":0: skipped: cannot be read");
             continue;
         }
-        collector.Add(ParseDat(text, label, report), label);
+        collector.Add(
+            ParseDat(std::string_view(text.get(), static_cast<size_t>(bytes)), label, report),
+            label);
     }
 }
 
