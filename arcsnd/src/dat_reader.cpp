@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
+#include <thread>
 
 #include "dat_scanner.h"
 #include "pack/music_format.h"
@@ -189,32 +191,83 @@ struct GameReader {
     }
 };
 
+// What the scanner read of a file or of a part of it.
+struct PlainPart {
+    bool plain = false;
+    std::vector<DatGame> games;
+    std::vector<size_t> without_system;  // games that take the header's system
+    std::vector<std::string> problems;   // reported only once the whole file is read
+    bool header_seen = false;
+    std::string header_system;
+};
+
+PlainPart ReadPlainPart(std::string_view xml, size_t from, size_t stop, const std::string& label,
+                        bool reporting) {
+    PlainPart part;
+    const LineIndex lines(xml);
+    const DatProblemSink held = [&part](const std::string& line) { part.problems.push_back(line); };
+    GameReader reader{label, lines, reporting ? held : DatProblemSink(), ""};
+    DatScanner scanner(xml, from, stop);
+    std::string_view header_system;
+    part.plain = scanner.Scan(
+        [&](const DatElement& node) {
+            if (auto game = reader.Read(node)) {
+                if (game->system.empty()) part.without_system.push_back(part.games.size());
+                part.games.push_back(std::move(*game));
+            }
+        },
+        header_system);
+    part.header_seen = scanner.HeaderSeen();
+    part.header_system = header_system;
+    return part;
+}
+
+// Big files are read in two halves at once when there is a second core.
+constexpr size_t kHalvedFileBytes = size_t{4} << 20;
+
+std::optional<PlainPart> ReadPlainHalves(std::string_view xml, const std::string& label,
+                                         bool reporting) {
+    if (xml.size() < kHalvedFileBytes || std::thread::hardware_concurrency() < 2) {
+        return std::nullopt;
+    }
+    const size_t middle = DatScanner::GameStartNear(xml, xml.size() / 2);
+    if (middle == std::string_view::npos) return std::nullopt;
+    PlainPart second;
+    std::thread second_reader([&] {
+        try {
+            second = ReadPlainPart(xml, middle, std::string_view::npos, label, reporting);
+        } catch (...) {
+            second.plain = false;  // read again whole on this thread
+        }
+    });
+    PlainPart first = ReadPlainPart(xml, 0, middle, label, reporting);
+    second_reader.join();
+    if (!first.plain || !second.plain) return std::nullopt;
+    // The first half's games come first; its (first) header is the file's.
+    const size_t first_count = first.games.size();
+    first.games.reserve(first_count + second.games.size());
+    std::move(second.games.begin(), second.games.end(), std::back_inserter(first.games));
+    for (size_t i : second.without_system) first.without_system.push_back(first_count + i);
+    std::move(second.problems.begin(), second.problems.end(), std::back_inserter(first.problems));
+    if (!first.header_seen) first.header_system = std::move(second.header_system);
+    return first;
+}
+
 // The DAT read by the one-pass scanner; nothing (and nothing reported) when
 // it is not in the scanner's plain form.
 std::optional<std::vector<DatGame>> ReadPlainDat(std::string_view xml, const std::string& label,
                                                  const DatProblemSink& report) {
-    const LineIndex lines(xml);
-    std::vector<std::string> problems;
-    const DatProblemSink held = [&problems](const std::string& line) { problems.push_back(line); };
-    GameReader reader{label, lines, report ? held : DatProblemSink(), ""};
-    std::vector<DatGame> games;
-    std::vector<size_t> without_system;
-    DatScanner scanner(xml);
-    std::string_view header_system;
-    const bool plain = scanner.Scan(
-        [&](const DatElement& node) {
-            if (auto game = reader.Read(node)) {
-                if (game->system.empty()) without_system.push_back(games.size());
-                games.push_back(std::move(*game));
-            }
-        },
-        header_system);
-    if (!plain) return std::nullopt;
+    std::optional<PlainPart> whole = ReadPlainHalves(xml, label, static_cast<bool>(report));
+    if (!whole) {
+        // One thread; also when the halves were not split between two games.
+        whole = ReadPlainPart(xml, 0, std::string_view::npos, label, static_cast<bool>(report));
+        if (!whole->plain) return std::nullopt;
+    }
     // The header may follow games; its system is theirs all the same.
-    const std::string system = OneLine(header_system);
-    for (size_t i : without_system) games[i].system = system;
-    for (const std::string& line : problems) report(line);
-    return games;
+    const std::string system = OneLine(whole->header_system);
+    for (size_t i : whole->without_system) whole->games[i].system = system;
+    for (const std::string& line : whole->problems) report(line);
+    return std::move(whole->games);
 }
 
 }  // namespace

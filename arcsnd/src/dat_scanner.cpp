@@ -48,9 +48,28 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 bool DatScanner::Scan(const GameHandler& on_game, std::string_view& header_system) {
     header_system = {};
+    if (from_ != 0) return ReadRootChildren(on_game, header_system) && SkipTrailer();
     // A NUL byte means another encoding (or no text at all).
     if (std::memchr(begin_, 0, static_cast<size_t>(end_ - begin_)) != nullptr) return false;
-    return ReadProlog() && ReadRootContent(on_game, header_system) && SkipTrailer();
+    bool self_closing = false;
+    if (!ReadProlog() || !ReadRootStart(self_closing)) return false;
+    if (self_closing) return stop_ == std::string_view::npos && SkipTrailer();
+    if (!ReadRootChildren(on_game, header_system)) return false;
+    return stop_ != std::string_view::npos || SkipTrailer();
+}
+
+size_t DatScanner::GameStartNear(std::string_view xml, size_t near) {
+    for (size_t at = xml.find('<', near); at != std::string_view::npos;
+         at = xml.find('<', at + 1)) {
+        for (std::string_view tag : {std::string_view("game"), std::string_view("machine")}) {
+            const size_t after = at + 1 + tag.size();
+            if (xml.substr(at + 1, tag.size()) == tag && after < xml.size() &&
+                (IsBlank(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
+                return at;
+            }
+        }
+    }
+    return std::string_view::npos;
 }
 
 // The declaration (UTF-8 only), comments and a DOCTYPE without an internal
@@ -99,26 +118,30 @@ bool DatScanner::ReadProlog() {
     }
 }
 
-bool DatScanner::ReadRootContent(const GameHandler& on_game, std::string_view& header_system) {
+bool DatScanner::ReadRootStart(bool& self_closing) {
     ++p_;  // '<'
     std::string_view tag;
+    return ReadName(tag) && tag == "datafile" && ReadAttributes(nullptr, self_closing);
+}
+
+bool DatScanner::ReadRootChildren(const GameHandler& on_game, std::string_view& header_system) {
+    const char* stop = stop_ == std::string_view::npos ? end_ : begin_ + stop_;
+    std::string_view tag;
     bool self_closing = false;
-    if (!ReadName(tag) || tag != "datafile" || !ReadAttributes(nullptr, self_closing)) return false;
-    if (self_closing) return true;
-    bool header_seen = false;
     for (;;) {
         const char* open = static_cast<const char*>(std::memchr(p_, '<', end_ - p_));
         if (!open) return false;
         std::string_view text;
         if (!ReadText(open, text)) return false;
         p_ = open;
+        if (stop != end_ && open >= stop) return open == stop;  // a part ends between children
         if (StartsWith("</")) {
             p_ += 2;
             if (!ReadName(tag) || tag != "datafile") return false;
             SkipBlanks();
             if (p_ == end_ || *p_ != '>') return false;
             ++p_;
-            return true;
+            return stop == end_;
         }
         if (StartsWith("<!--")) {
             if (!SkipComment()) return false;
@@ -128,7 +151,7 @@ bool DatScanner::ReadRootContent(const GameHandler& on_game, std::string_view& h
         const ptrdiff_t offset = p_ - begin_;
         if (!ReadName(tag)) return false;
         const bool game = tag == "game" || tag == "machine";
-        const bool header = tag == "header" && !header_seen;
+        const bool header = tag == "header" && !header_seen_;
         decoded_.clear();
         game_.tag = tag;
         game_.offset = offset;
@@ -156,7 +179,7 @@ bool DatScanner::ReadRootContent(const GameHandler& on_game, std::string_view& h
                 return false;
             }
         }
-        header_seen = header_seen || tag == "header";
+        header_seen_ = header_seen_ || tag == "header";
         if (game) {
             game_.children = std::span<const DatElement>(game_children_.data(), child_count);
             on_game(game_);

@@ -46,18 +46,32 @@ class DatScanner {
 public:
     using GameHandler = std::function<void(const DatElement& game)>;
 
-    explicit DatScanner(std::string_view xml)
-        : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()) {}
+    // The whole file, or the part of it from `from` (the start of a root
+    // child) on, or up to `stop`, so that two threads can read the halves.
+    explicit DatScanner(std::string_view xml, size_t from = 0, size_t stop = std::string_view::npos)
+        : begin_(xml.data()),
+          p_(xml.data() + from),
+          end_(xml.data() + xml.size()),
+          from_(from),
+          stop_(stop) {}
 
     // Calls `on_game` for each <game> and <machine> directly inside
     // <datafile>, in file order, each with its element children, and gives
     // the text of the first <header>'s first <system>. False when the file
-    // is not in the plain form: what was handed out must then be dropped.
+    // is not in the plain form, or the part's end is not between two root
+    // children: what was handed out must then be dropped.
     bool Scan(const GameHandler& on_game, std::string_view& header_system);
+    // Whether the part has a <header> (whose <system> Scan gave, maybe empty).
+    bool HeaderSeen() const { return header_seen_; }
+
+    // The start of a <game> or <machine> at or after `near`, a place where a
+    // second part may start; npos when there is none.
+    static size_t GameStartNear(std::string_view xml, size_t near);
 
 private:
     bool ReadProlog();
-    bool ReadRootContent(const GameHandler& on_game, std::string_view& header_system);
+    bool ReadRootStart(bool& self_closing);
+    bool ReadRootChildren(const GameHandler& on_game, std::string_view& header_system);
     bool ReadContent(std::string_view tag, int depth, std::string_view* first_text,
                      std::vector<DatElement>* children, size_t* child_count);
     bool ReadAttributes(std::vector<DatAttribute>* attributes, bool& self_closing);
@@ -75,6 +89,9 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
+    size_t from_;
+    size_t stop_;
+    bool header_seen_ = false;
     DatElement game_;
     std::vector<DatElement> game_children_;  // reused from game to game
     std::deque<std::string> decoded_;        // texts with entities, for the current game

@@ -160,6 +160,54 @@ TEST(DatReaderTest, PlainDatsReadAsTheXmlParserReadsThem) {
     EXPECT_EQ(problems[0], "dats/p.dat:7: a game skipped: no name");
 }
 
+// Big DATs are read in two halves at once: the same games, problems and
+// header as the XML parser reads, also when the middle of the file falls in
+// a comment that holds a game.
+TEST(DatReaderTest, BigDatsReadInHalvesAsTheXmlParserReadsThem) {
+    std::vector<std::string> games;
+    size_t bytes = 0;
+    for (int i = 0; i < 32000; ++i) {
+        const std::string n = std::to_string(i);
+        games.push_back("<game name=\"g" + n + "\"" + (i % 3 ? " cloneof=\"g0\"" : "") +
+                        "><description>Game &amp; " + n + "</description>" +
+                        (i % 4 ? "<system>Own</system>" : "") + "<rom name=\"" + n +
+                        (i % 1000 == 7 ? ".txt" : ".vgm") + "\" size=\"" + n + "\" crc=\"" + n +
+                        "\"/></game>\r\n");
+        bytes += games.back().size();
+    }
+    // The games up to about `part` of the bytes, and the rest.
+    auto split = [&games, bytes](double part) {
+        std::string before;
+        std::string after;
+        for (const std::string& game : games) {
+            (before.size() < bytes * part ? before : after) += game;
+        }
+        return std::make_pair(before, after);
+    };
+    const std::string header = "<header><system>Header</system></header>\r\n";
+    std::string hidden_games = "<!-- ";
+    while (hidden_games.size() < 20000) {
+        hidden_games += "<game name=\"hidden\"><rom name=\"h.vgm\" size=\"1\"/></game>\r\n";
+    }
+    hidden_games += "-->";
+    const auto [first_quarter, last_quarters] = split(0.25);
+    const auto [first_half, last_half] = split(0.5);
+    const std::string dats[] = {
+        // The header in the second half.
+        "<datafile>\r\n" + first_quarter + last_quarters + header + first_quarter + "</datafile>",
+        // The middle in a comment: read whole.
+        "<datafile>\r\n" + first_half + hidden_games + last_half + "</datafile>",
+    };
+    for (const std::string& dat : dats) {
+        ASSERT_GT(dat.size(), size_t{4} << 20);
+        const std::string plain = Described(ParseDat(dat, "dats/big.dat", Collect()));
+        EXPECT_GT(problems.size(), 10u);
+        std::string parsed_whole = dat;
+        parsed_whole.insert(0, "<?tool?>");
+        EXPECT_EQ(Described(ParseDat(parsed_whole, "dats/big.dat", Collect())), plain);
+    }
+}
+
 // Anything else goes to the full parser, which reads it or names the fault.
 TEST(DatReaderTest, TheScannerLeavesOtherFormsToTheXmlParser) {
     const char* const others[] = {
