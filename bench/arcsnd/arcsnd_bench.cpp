@@ -144,7 +144,12 @@ void BM_BuildCatalogueFromDat(benchmark::State& state) {
     std::error_code error;
     fs::remove_all(folder, error);
 }
-BENCHMARK(BM_BuildCatalogueFromDat)->Arg(65536)->Unit(benchmark::kMillisecond);
+// CPU time of every thread: big DATs are read by two.
+BENCHMARK(BM_BuildCatalogueFromDat)
+    ->Arg(65536)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void SetGames(int64_t count) {
     if (count) {
