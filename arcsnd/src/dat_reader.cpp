@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "dat_scanner.h"
@@ -233,13 +234,18 @@ std::optional<PlainPart> ReadPlainHalves(std::string_view xml, const std::string
     const size_t middle = DatScanner::GameStartNear(xml, xml.size() / 2);
     if (middle == std::string_view::npos) return std::nullopt;
     PlainPart second;
-    std::thread second_reader([&] {
-        try {
-            second = ReadPlainPart(xml, middle, std::string_view::npos, label, reporting);
-        } catch (...) {
-            second.plain = false;  // read again whole on this thread
-        }
-    });
+    std::thread second_reader;
+    try {
+        second_reader = std::thread([&] {
+            try {
+                second = ReadPlainPart(xml, middle, std::string_view::npos, label, reporting);
+            } catch (...) {
+                second.plain = false;  // read again whole on the caller's thread
+            }
+        });
+    } catch (const std::system_error&) {
+        return std::nullopt;  // no thread to be had: read whole
+    }
     PlainPart first = ReadPlainPart(xml, 0, middle, label, reporting);
     second_reader.join();
     if (!first.plain || !second.plain) return std::nullopt;
