@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -15,6 +16,23 @@
 
 namespace arcsnd {
 namespace {
+
+// "\n" in the text, eight bytes at a time: a DAT of 64 MB is counted
+// through on every start (twice when read in halves).
+size_t LineBreaks(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    size_t count = 0;
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const uint64_t x = word ^ (kOnes * '\n');  // a zero byte where there was "\n"
+        const uint64_t nonzero = ((x & kLow7) + kLow7) | x;
+        count += static_cast<size_t>(std::popcount(~nonzero & ~kLow7));
+    }
+    return count + static_cast<size_t>(std::count(text.begin() + at, text.end(), '\n'));
+}
 
 // Line numbers of byte offsets. The games are asked for in file order, so
 // the line breaks are counted on from the offset asked for last.
@@ -28,8 +46,7 @@ public:
             counted_to_ = 0;
             line_ = 1;
         }
-        line_ += static_cast<int32_t>(
-            std::count(text_.begin() + counted_to_, text_.begin() + target, '\n'));
+        line_ += static_cast<int32_t>(LineBreaks(text_.substr(counted_to_, target - counted_to_)));
         counted_to_ = target;
         return line_;
     }
