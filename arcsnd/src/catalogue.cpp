@@ -175,20 +175,19 @@ void Catalogue::Finish() {
     images_.clear();
     // At most four images per generated game: two program halves, samples, PROM.
     size_t image_bound = 0;
-    for (const GameSpec& game : games_) image_bound += game.music_pack ? game.pack_files.size() : 4;
+    for (const GameSpec& game : games_) image_bound += game.music_pack ? 0 : 4;
     images_.reserve(image_bound);
     for (int32_t i = 0; i < GameCount(); ++i) {
         GameSpec& game = games_[i];
-        game.first_image = static_cast<int32_t>(images_.size());
         if (game.music_pack) {
-            for (RomImage& file : game.pack_files) {
-                file.owner = i;
-                images_.push_back(std::move(file));
-            }
-            game.pack_files.clear();
-            game.image_count = static_cast<int32_t>(images_.size()) - game.first_image;
+            // A pack's files stay where the DAT reader put them: a DAT of
+            // 65,536 packs lists about 750,000.
+            for (RomImage& file : game.pack_files) file.owner = i;
+            game.first_image = -1;
+            game.image_count = static_cast<int32_t>(game.pack_files.size());
             continue;
         }
+        game.first_image = static_cast<int32_t>(images_.size());
         const int32_t program_owner = game.ProgramOwner(i);
         const int32_t shared_owner = game.parent_index >= 0 ? game.parent_index : i;
         const GameSpec& program = games_[program_owner];
@@ -231,7 +230,8 @@ bool Catalogue::ValidImage(int32_t game, int32_t image) const {
 }
 
 const RomImage& Catalogue::Image(int32_t game, int32_t image) const {
-    return images_[games_[game].first_image + image];
+    const GameSpec& spec = games_[game];
+    return spec.music_pack ? spec.pack_files[image] : images_[spec.first_image + image];
 }
 
 uint32_t Catalogue::ExpectedCrc(int32_t game, int32_t image) const {
@@ -241,6 +241,7 @@ uint32_t Catalogue::ExpectedCrc(int32_t game, int32_t image) const {
 }
 
 uint32_t Catalogue::ContentCrc(int32_t game, int32_t image) const {
+    if (games_[game].music_pack) return 0;  // no content of ours: the CRC of nothing
     std::atomic<uint64_t>& cached = crc_cache_[games_[game].first_image + image];
     uint64_t value = cached.load(std::memory_order_acquire);
     if (value & kCrcReady) return static_cast<uint32_t>(value);
