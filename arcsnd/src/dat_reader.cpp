@@ -82,7 +82,6 @@ std::string OneLine(std::string_view text) {
     line.reserve(text.size());
     bool space = false;
     for (const char c : text) {
-        if (c == '\0') break;  // where the XML parser's text ends
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {
             space = !line.empty();
             continue;
