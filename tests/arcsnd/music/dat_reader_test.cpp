@@ -160,6 +160,41 @@ TEST(DatReaderTest, PlainDatsReadAsTheXmlParserReadsThem) {
     EXPECT_EQ(problems[0], "dats/p.dat:7: a game skipped: no name");
 }
 
+// Damaged copies of a plain DAT: whatever the scanner makes of each, the
+// XML parser makes the same (or the scanner leaves it to the parser).
+TEST(DatReaderTest, DamagedDatsReadAsTheXmlParserReadsThem) {
+    const std::string dat = kPlainDats[0];
+    const size_t root = dat.find("<datafile");
+    const std::string_view marks = "<>&\"'\r\n\t/=! -?;:a#[]";
+    uint32_t seed = 1;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = dat;
+        for (uint32_t change = 0, changes = 1 + next(3); change < changes; ++change) {
+            const size_t at = root + 1 + next(static_cast<uint32_t>(damaged.size() - root - 1));
+            const char mark = marks[next(static_cast<uint32_t>(marks.size()))];
+            switch (next(3)) {
+                case 0:
+                    damaged[at] = mark;
+                    break;
+                case 1:
+                    damaged.insert(at, 1, mark);
+                    break;
+                default:
+                    damaged.erase(at, 1);
+                    break;
+            }
+        }
+        const std::string plain = Described(ParseDat(damaged, "dats/d.dat", Collect()));
+        std::string parsed_whole = damaged;
+        parsed_whole.insert(root, "<?tool?>");
+        ASSERT_EQ(Described(ParseDat(parsed_whole, "dats/d.dat", Collect())), plain) << damaged;
+    }
+}
+
 // Big DATs are read in two halves at once: the same games, problems and
 // header as the XML parser reads, also when the middle of the file falls in
 // a comment that holds a game.
