@@ -4,6 +4,7 @@
 // for the big catalogues: they must not change when their building changes.
 // The expected digests were taken from the catalogue as first written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
