@@ -136,7 +136,8 @@ struct GameReader {
         report(text + " skipped: " + reason);
     }
 
-    bool ReadRom(const DatElement& node, DatRom& rom, std::string& problem) {
+    bool ReadRom(const DatElement& node, RomImage& rom, std::string& problem) {
+        rom.role = ImageRole::PackFile;
         rom.name = node.Attribute("name");
         if (rom.name.empty() || HasControlCharacter(rom.name)) {
             problem = "a rom without a usable name";
@@ -150,11 +151,11 @@ struct GameReader {
         }
         const std::string_view crc = node.Attribute("crc");
         rom.crc_known = !crc.empty();
-        if (rom.crc_known && !ParseCrc(crc, rom.crc)) {
+        if (rom.crc_known && !ParseCrc(crc, rom.listed_crc)) {
             problem = "rom \"" + rom.name + "\" has a bad CRC \"" + std::string(crc) + "\"";
             return false;
         }
-        if (rom.crc_known && rom.crc == 0) rom.crc_known = false;  // 0 means "by name" here
+        if (rom.crc_known && rom.listed_crc == 0) rom.crc_known = false;  // 0 means "by name" here
         return true;
     }
 
@@ -183,7 +184,7 @@ struct GameReader {
                           [](const DatElement& child) { return child.tag == "rom"; })));
         for (const DatElement& child : node.children) {
             if (child.tag == "rom") {
-                DatRom rom;
+                RomImage rom;
                 std::string problem;
                 if (!ReadRom(child, rom, problem)) {
                     Skip(child, game.name, problem);

@@ -40,7 +40,7 @@ std::vector<fs::path> DatFiles(const std::string& folder) {
 }
 
 std::optional<MusicFormat> FirstMusicFormat(const DatGame& game) {
-    for (const DatRom& rom : game.roms) {
+    for (const RomImage& rom : game.roms) {
         if (auto format = MusicFormatFromFileName(rom.name)) return format;
     }
     return std::nullopt;
@@ -72,16 +72,7 @@ GameSpec SpecOf(DatGame& game, int32_t board) {
     spec.board = board;
     spec.music_pack = true;
     spec.default_song = 1;
-    spec.pack_files.reserve(game.roms.size());
-    for (DatRom& rom : game.roms) {
-        RomImage image;
-        image.name = std::move(rom.name);
-        image.size = rom.size;
-        image.role = ImageRole::PackFile;
-        image.crc_known = rom.crc_known;
-        image.listed_crc = rom.crc;
-        spec.pack_files.push_back(std::move(image));
-    }
+    spec.pack_files = std::move(game.roms);
     return spec;
 }
 

@@ -42,13 +42,13 @@ TEST(DatReaderTest, ReadsGamesMachinesClonesAndTheirFiles) {
     EXPECT_EQ(games[0].system, "Nintendo Entertainment System");  // from the header
     EXPECT_EQ(games[0].line, 5);
     ASSERT_EQ(games[0].roms.size(), 2u);
-    EXPECT_EQ(games[0].roms[0].crc, 0x0A1B2C3Du);
+    EXPECT_EQ(games[0].roms[0].listed_crc, 0x0A1B2C3Du);
     EXPECT_TRUE(games[0].roms[0].crc_known);
     EXPECT_FALSE(games[0].roms[1].crc_known);
     EXPECT_EQ(games[1].cloneof, "Mega Man 2");
     EXPECT_EQ(games[1].system, "Famicom");
     EXPECT_EQ(games[1].hardware, "2A03, VRC6");
-    EXPECT_EQ(games[1].roms[0].crc, 1u);
+    EXPECT_EQ(games[1].roms[0].listed_crc, 1u);
 }
 
 TEST(DatReaderTest, UnusableGamesAreSkippedWithFileLineAndReason) {
@@ -128,9 +128,9 @@ std::string Described(const std::vector<DatGame>& games) {
         text += game.name + "|" + game.description + "|" + game.year + "|" + game.manufacturer +
                 "|" + game.cloneof + "|" + game.system + "|" + game.hardware + "|" +
                 std::to_string(game.line) + "\n";
-        for (const DatRom& rom : game.roms) {
+        for (const RomImage& rom : game.roms) {
             text += "  " + rom.name + "|" + std::to_string(rom.size) + "|" +
-                    std::to_string(rom.crc) + "|" + std::to_string(rom.crc_known) + "\n";
+                    std::to_string(rom.listed_crc) + "|" + std::to_string(rom.crc_known) + "\n";
         }
     }
     for (const std::string& line : problems) text += line + "\n";
@@ -155,7 +155,7 @@ TEST(DatReaderTest, PlainDatsReadAsTheXmlParserReadsThem) {
     EXPECT_EQ(games[0].year, "99");
     EXPECT_EQ(games[0].system, "Late & Header");
     EXPECT_EQ(games[0].roms[1].name, "\"y'.nsf");
-    EXPECT_EQ(games[0].roms[1].crc, 0xABCDEF01u);
+    EXPECT_EQ(games[0].roms[1].listed_crc, 0xABCDEF01u);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "dats/p.dat:7: a game skipped: no name");
 }
@@ -270,7 +270,12 @@ DatGame Pack(const std::string& name, const std::string& system, const std::stri
     DatGame game;
     game.name = name;
     game.system = system;
-    game.roms.push_back({rom, 100, 0x1234, true});
+    RomImage file;
+    file.name = rom;
+    file.size = 100;
+    file.role = ImageRole::PackFile;
+    file.listed_crc = 0x1234;
+    game.roms.push_back(file);
     return game;
 }
 
