@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "catalogue/rom_audit.h"
@@ -36,62 +37,58 @@ RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
       game_count_(catalogue.GameCount()),
       results_(new std::atomic<uint8_t>[static_cast<size_t>(std::max(game_count_, 0))]()) {
     zips_.BeginRun(!options_.full);
-    queries_.resize(static_cast<size_t>(game_count_));
     const int32_t chunks = (game_count_ + kSetsPerChunk - 1) / kSetsPerChunk;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(chunks, 1));
     workers_ = std::make_unique<QThreadPool>();
     workers_->setMaxThreadCount(threads);
+    ReadFolders(engine);
+    listings_ = std::make_unique<ListingSlot[]>(folders_->ZipCount());
     for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
+}
 
-    // The workers read the first zips while the engine is asked about the rest.
+void RescanSession::ReadFolders(EngineApi& engine) {
+    // The directories are read here; the workers look the zips up while the
+    // engine is asked about the sets here.
+    auto folders = std::make_unique<ZipFolderIndex>(rom_dirs_);
+    for (int i = 0; i < workers_->maxThreadCount(); ++i) {
+        workers_->start([&folders] { folders->LookUpFiles(); });
+    }
     try {
-        for (int32_t game = 0; game < game_count_; ++game) {
-            queries_[static_cast<size_t>(game)] = QuerySetRoms(catalogue_, engine, game);
-            if ((game + 1) % kSetsPerChunk == 0) PublishQueries(game + 1);
-        }
-        PublishQueries(game_count_);
+        sets_ = std::make_unique<const SetRomTable>(catalogue_, engine, 0, game_count_);
     } catch (...) {
-        cancelled_ = true;
-        PublishQueries(queries_ready_.load());
         workers_->waitForDone();
         throw;
     }
-}
-
-void RescanSession::PublishQueries(int32_t end) {
-    {
-        std::lock_guard lock(wait_mutex_);
-        queries_ready_ = end;
-    }
-    queries_arrived_.notify_all();
-}
-
-bool RescanSession::AwaitQueries(int32_t end) {
-    if (queries_ready_.load() >= end) return true;
-    std::unique_lock lock(wait_mutex_);
-    queries_arrived_.wait(lock, [&] { return cancelled_.load() || queries_ready_.load() >= end; });
-    return !cancelled_.load();
+    folders->LookUpFiles();
+    workers_->waitForDone();
+    folders->Seal();
+    folders_ = std::move(folders);
 }
 
 RescanSession::~RescanSession() {
-    {
-        std::lock_guard lock(wait_mutex_);
-        cancelled_ = true;
-    }
-    queries_arrived_.notify_all();
+    cancelled_ = true;
     workers_->waitForDone();
 }
 
+const ZipListing& RescanSession::ListingOf(const FoundZip& zip) {
+    ListingSlot& slot = listings_[folders_->SlotOf(zip)];
+    std::call_once(slot.taken, [&] { slot.listing = zips_.Listing(zip); });
+    return *slot.listing;
+}
+
 void RescanSession::Work() {
-    const ZipListingSource listings = [this](const FoundZip& zip) { return zips_.Listing(zip); };
+    const ZipListingSource listings = [this](const FoundZip& zip) -> const ZipListing& {
+        return ListingOf(zip);
+    };
     while (!cancelled_.load()) {
         const int32_t first = next_chunk_.fetch_add(1) * kSetsPerChunk;
         if (first >= game_count_) break;
         const int32_t end = std::min(first + kSetsPerChunk, game_count_);
-        if (!AwaitQueries(end)) break;
         for (int32_t game = first; game < end && !cancelled_.load(); ++game) {
-            const RomStatus status =
-                AuditQueriedSet(queries_[static_cast<size_t>(game)], rom_dirs_, listings);
+            const SetRoms roms = sets_->Roms(game);
+            const FoundZip* own_zip = folders_->Find(roms.zip);
+            const FoundZip* parent_zip = roms.clone ? folders_->Find(roms.parent) : nullptr;
+            const RomStatus status = AuditFoundSet(roms, own_zip, parent_zip, listings);
             results_[static_cast<size_t>(game)].store(static_cast<uint8_t>(status) + 1);
         }
         {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "catalogue/rom_audit.h"
+#include "catalogue/set_rom_table.h"
+#include "catalogue/zip_folder_index.h"
 
 #include "model/engine_api.h"
 #include "model/rom_list.h"
@@ -70,10 +72,10 @@ public:
         Done,     // PendingReport is the final report; Outcome is final
     };
 
-    // Starts the workers and asks the engine about every set on this thread
-    // meanwhile (no worker touches the engine or the catalogue), handing the
-    // answers over a chunk of sets at a time; returns once all are asked. The
-    // workers take unchanged zips from `zips` unless options.full is set.
+    // Asks the engine about every set on this thread while a worker reads the
+    // ROM directories, then starts the workers (no worker touches the engine
+    // or the catalogue) and returns. The workers take unchanged zips from
+    // `zips` unless options.full is set.
     // `result_ready` runs on a worker thread whenever results came in; it may
     // be empty.
     RescanSession(GameCatalogue& catalogue, EngineApi& engine, std::vector<std::string> rom_dirs,
@@ -96,9 +98,16 @@ public:
     RescanOutcome Outcome() const { return outcome_; }
 
 private:
+    // A zip's listing, taken from the zip cache by the first set that needs
+    // it; the sets sharing a parent then read it without a lock.
+    struct ListingSlot {
+        std::once_flag taken;
+        std::shared_ptr<const ZipListing> listing;
+    };
+
+    void ReadFolders(EngineApi& engine);
     void Work();
-    bool AwaitQueries(int32_t end);
-    void PublishQueries(int32_t end);
+    const ZipListing& ListingOf(const FoundZip& zip);
     bool ResultIn(int32_t game) const;
     Step Finish();
     void Send(int32_t next_game);
@@ -109,11 +118,10 @@ private:
     const std::function<void()> result_ready_;
     const RescanOptions options_;
     const int32_t game_count_;
-    // Filled on the session's thread while the workers start on the sets
-    // before queries_ready_; read-only to them.
-    std::vector<SetRomQuery> queries_;
-    std::atomic<int32_t> queries_ready_{0};
-    std::condition_variable queries_arrived_;
+    // Built before the workers start; read-only to them.
+    std::unique_ptr<const SetRomTable> sets_;
+    std::unique_ptr<const ZipFolderIndex> folders_;
+    std::unique_ptr<ListingSlot[]> listings_;
     // A set's status + 1 once a worker judged it; 0 while it waits.
     std::unique_ptr<std::atomic<uint8_t>[]> results_;
     std::atomic<int32_t> next_chunk_{0};
