@@ -28,13 +28,15 @@ double RescanPercent(int32_t game, int32_t game_count) {
 
 RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
                              std::vector<std::string> rom_dirs, ZipListingCache& zips,
-                             std::function<void()> result_ready, const RescanOptions& options)
+                             std::function<void()> result_ready, const RescanOptions& options,
+                             std::shared_ptr<const SetRomTable> sets)
     : catalogue_(catalogue),
       zips_(zips),
       rom_dirs_(std::move(rom_dirs)),
       result_ready_(std::move(result_ready)),
       options_(options),
       game_count_(catalogue.GameCount()),
+      sets_(std::move(sets)),
       results_(new std::atomic<uint8_t>[static_cast<size_t>(std::max(game_count_, 0))]()) {
     zips_.BeginRun(!options_.full);
     const int32_t chunks = (game_count_ + kSetsPerChunk - 1) / kSetsPerChunk;
@@ -54,7 +56,9 @@ void RescanSession::ReadFolders(EngineApi& engine) {
         workers_->start([&folders] { folders->LookUpFiles(); });
     }
     try {
-        sets_ = std::make_unique<const SetRomTable>(catalogue_, engine, 0, game_count_);
+        if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
+            sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
+        }
     } catch (...) {
         workers_->waitForDone();
         throw;
@@ -168,9 +172,12 @@ RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::vector<std::string>& rom_dirs,
                             const std::atomic<bool>& stop_requested,
                             const std::function<void(const RescanReport&)>& report,
-                            const RescanOptions& options, ZipListingCache* zips) {
+                            const RescanOptions& options, ZipListingCache* zips,
+                            std::shared_ptr<const SetRomTable>* sets) {
     ZipListingCache own_zips;
-    RescanSession session(catalogue, engine, rom_dirs, zips ? *zips : own_zips, {}, options);
+    RescanSession session(catalogue, engine, rom_dirs, zips ? *zips : own_zips, {}, options,
+                          sets ? *sets : nullptr);
+    if (sets) *sets = session.Sets();
     while (true) {
         const RescanSession::Step step = session.Advance(stop_requested.load());
         if (step == RescanSession::Step::Waiting) {

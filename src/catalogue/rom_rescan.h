@@ -72,15 +72,18 @@ public:
         Done,     // PendingReport is the final report; Outcome is final
     };
 
-    // Asks the engine about every set on this thread while a worker reads the
-    // ROM directories, then starts the workers (no worker touches the engine
-    // or the catalogue) and returns. The workers take unchanged zips from
-    // `zips` unless options.full is set.
+    // Asks the engine about every set on this thread while the workers look
+    // up the zips of the ROM directories, then starts the workers (no worker
+    // touches the engine or the catalogue) and returns. The workers take
+    // unchanged zips from `zips` unless options.full is set. `sets`, the
+    // engine's answers kept from an earlier rescan of this catalogue, spares
+    // asking again when it covers every set; the engine's ROM lists do not
+    // change while the program runs.
     // `result_ready` runs on a worker thread whenever results came in; it may
     // be empty.
     RescanSession(GameCatalogue& catalogue, EngineApi& engine, std::vector<std::string> rom_dirs,
                   ZipListingCache& zips, std::function<void()> result_ready,
-                  const RescanOptions& options);
+                  const RescanOptions& options, std::shared_ptr<const SetRomTable> sets = nullptr);
     // Stops the workers and waits for them.
     ~RescanSession();
     RescanSession(const RescanSession&) = delete;
@@ -96,6 +99,8 @@ public:
     // Blocks until the next set's result is in, for a caller without an event loop.
     void WaitForResult();
     RescanOutcome Outcome() const { return outcome_; }
+    // The engine's answers this rescan used, for the next one.
+    const std::shared_ptr<const SetRomTable>& Sets() const { return sets_; }
 
 private:
     // A zip's listing, taken from the zip cache by the first set that needs
@@ -119,7 +124,7 @@ private:
     const RescanOptions options_;
     const int32_t game_count_;
     // Built before the workers start; read-only to them.
-    std::unique_ptr<const SetRomTable> sets_;
+    std::shared_ptr<const SetRomTable> sets_;
     std::unique_ptr<const ZipFolderIndex> folders_;
     std::unique_ptr<ListingSlot[]> listings_;
     // A set's status + 1 once a worker judged it; 0 while it waits.
@@ -150,8 +155,11 @@ private:
 // audited, and statuses already audited keep their new values. The caller
 // refreshes list flags before and leaves its rescan state after; this function
 // throws nothing itself, but an exception from `report` passes through.
+// `sets`, when given, carries the engine's answers from one rescan of this
+// catalogue to the next, as RescanSession takes them.
 RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::vector<std::string>& rom_dirs,
                             const std::atomic<bool>& stop_requested,
                             const std::function<void(const RescanReport&)>& report,
-                            const RescanOptions& options = {}, ZipListingCache* zips = nullptr);
+                            const RescanOptions& options = {}, ZipListingCache* zips = nullptr,
+                            std::shared_ptr<const SetRomTable>* sets = nullptr);

@@ -34,6 +34,8 @@ public:
 
     // Set `game`, which must be in [first, end).
     SetRoms Roms(int32_t game) const;
+    int32_t First() const { return first_; }
+    int32_t End() const { return first_ + static_cast<int32_t>(rows_.size()); }
 
 private:
     struct Row {
