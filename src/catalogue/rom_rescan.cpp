@@ -44,7 +44,6 @@ RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
     workers_ = std::make_unique<QThreadPool>();
     workers_->setMaxThreadCount(threads);
     ReadFolders(engine);
-    listings_ = std::make_unique<ListingSlot[]>(folders_->ZipCount());
     for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
 }
 
@@ -52,9 +51,13 @@ void RescanSession::ReadFolders(EngineApi& engine) {
     // The directories are read here; the workers look the zips up while the
     // engine is asked about the sets here.
     auto folders = std::make_unique<ZipFolderIndex>(rom_dirs_);
-    for (int i = 0; i < workers_->maxThreadCount(); ++i) {
-        workers_->start([&folders] { folders->LookUpFiles(); });
-    }
+    listings_ = std::make_unique<ListingSlot[]>(folders->SlotCount());
+    const auto look_up = [this, &folders] {
+        folders->LookUpFiles([this](size_t slot, const FoundZip& zip) {
+            listings_[slot].stored = zips_.Reusable(zip);
+        });
+    };
+    for (int i = 0; i < workers_->maxThreadCount(); ++i) workers_->start(look_up);
     try {
         if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
             sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
@@ -63,7 +66,7 @@ void RescanSession::ReadFolders(EngineApi& engine) {
         workers_->waitForDone();
         throw;
     }
-    folders->LookUpFiles();
+    look_up();
     workers_->waitForDone();
     folders->Seal();
     folders_ = std::move(folders);
@@ -76,7 +79,15 @@ RescanSession::~RescanSession() {
 
 const ZipListing& RescanSession::ListingOf(const FoundZip& zip) {
     ListingSlot& slot = listings_[folders_->SlotOf(zip)];
-    std::call_once(slot.taken, [&] { slot.listing = zips_.Listing(zip); });
+    std::call_once(slot.taken, [&] {
+        if (slot.stored.listing()) {
+            slot.stored.MarkSeen();
+            slot.listing = slot.stored.listing();
+            return;
+        }
+        slot.read = zips_.Listing(zip);
+        slot.listing = slot.read.get();
+    });
     return *slot.listing;
 }
 

@@ -12,6 +12,7 @@
 
 #include "catalogue/rom_audit.h"
 #include "catalogue/set_rom_table.h"
+#include "catalogue/zip_cache.h"
 #include "catalogue/zip_folder_index.h"
 
 #include "model/engine_api.h"
@@ -40,7 +41,6 @@ struct RescanReport {
 };
 
 class QThreadPool;
-class ZipListingCache;
 
 struct RescanOptions {
     // Least time between two reports; 0 reports before every set. The first
@@ -103,11 +103,14 @@ public:
     const std::shared_ptr<const SetRomTable>& Sets() const { return sets_; }
 
 private:
-    // A zip's listing, taken from the zip cache by the first set that needs
-    // it; the sets sharing a parent then read it without a lock.
+    // A zip's listing, taken by the first set that needs it; the sets sharing
+    // a parent then read it without a lock. A zip the cache may give unread is
+    // found there while the files are looked up, before any zip is read.
     struct ListingSlot {
         std::once_flag taken;
-        std::shared_ptr<const ZipListing> listing;
+        ZipListingCache::Stored stored;
+        std::shared_ptr<const ZipListing> read;
+        const ZipListing* listing = nullptr;
     };
 
     void ReadFolders(EngineApi& engine);

@@ -58,7 +58,7 @@ void ZipFolderIndex::ReadDirectory(const std::string& dir) {
     open_dirs_.push_back(std::move(listing));
 }
 
-void ZipFolderIndex::LookUpFiles() {
+void ZipFolderIndex::LookUpFiles(const std::function<void(size_t slot, const FoundZip&)>& found) {
     while (true) {
         const size_t first = next_lookup_.fetch_add(kLookupsPerTake);
         if (first >= candidates_.size()) return;
@@ -76,22 +76,17 @@ void ZipFolderIndex::LookUpFiles() {
             zip.size_bytes = static_cast<uint64_t>(info.st_size);
             zip.modified_ns =
                 static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+            if (found) found(i, zip);
         }
     }
 }
 
 void ZipFolderIndex::Seal() {
-    size_t kept = 0;
+    size_t capacity = 16;
+    while (capacity < 2 * zips_.size()) capacity *= 2;
+    by_set_name_.assign(capacity, {});
     for (size_t i = 0; i < zips_.size(); ++i) {
         if (!candidates_[i].regular) continue;
-        if (kept != i) zips_[kept] = std::move(zips_[i]);
-        candidates_[kept++] = candidates_[i];
-    }
-    zips_.resize(kept);
-    size_t capacity = 16;
-    while (capacity < 2 * kept) capacity *= 2;
-    by_set_name_.assign(capacity, {});
-    for (size_t i = 0; i < kept; ++i) {
         const auto name_offset = static_cast<uint32_t>(candidates_[i].name_offset);
         const std::string_view set_name = SetNameOf(zips_[i], name_offset);
         const uint64_t hash = std::hash<std::string_view>{}(set_name);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,17 +32,18 @@ public:
     ZipFolderIndex& operator=(const ZipFolderIndex&) = delete;
 
     // Looks up files until none is left; returns once this thread has no more
-    // to take, though another may still be at its last ones.
-    void LookUpFiles();
+    // to take, though another may still be at its last ones. `found`, when
+    // given, runs on this thread for each regular file with its slot.
+    void LookUpFiles(const std::function<void(size_t slot, const FoundZip&)>& found = {});
     void Seal();
 
     // The zip of `set_name` in the first directory holding it as a regular
     // file, or null.
     const FoundZip* Find(std::string_view set_name) const;
-    // The position of a zip Find gave, below ZipCount: a slot number for
-    // things kept per zip.
+    // The position of a zip, below SlotCount, the same from the constructor
+    // on: a slot number for things kept per zip.
     size_t SlotOf(const FoundZip& zip) const { return static_cast<size_t>(&zip - zips_.data()); }
-    size_t ZipCount() const { return zips_.size(); }
+    size_t SlotCount() const { return zips_.size(); }
 
 private:
     struct DirCloser {
@@ -55,7 +57,7 @@ private:
     void ReadDirectory(const std::string& dir);
 
     std::vector<std::unique_ptr<DIR, DirCloser>> open_dirs_;
-    std::vector<FoundZip> zips_;  // every candidate until Seal, then the regular files
+    std::vector<FoundZip> zips_;  // every file named like a zip; only regular ones are found
     std::vector<Candidate> candidates_;
     std::atomic<size_t> next_lookup_{0};
     // Open addressing by the hash of the set name: a rescan looks up every set
