@@ -5,7 +5,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <exception>
+#include <optional>
 #include <utility>
 
 #include "catalogue/rom_audit.h"
@@ -43,33 +43,10 @@ RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
     const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(chunks, 1));
     workers_ = std::make_unique<QThreadPool>();
     workers_->setMaxThreadCount(threads);
-    ReadFolders(engine);
-    for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
-}
-
-void RescanSession::ReadFolders(EngineApi& engine) {
-    // The directories are read here; the workers look the zips up while the
-    // engine is asked about the sets here.
-    auto folders = std::make_unique<ZipFolderIndex>(rom_dirs_);
-    listings_ = std::make_unique<ListingSlot[]>(folders->SlotCount());
-    const auto look_up = [this, &folders] {
-        folders->LookUpFiles([this](size_t slot, const FoundZip& zip) {
-            listings_[slot].stored = zips_.Reusable(zip);
-        });
-    };
-    for (int i = 0; i < workers_->maxThreadCount(); ++i) workers_->start(look_up);
-    try {
-        if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
-            sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
-        }
-    } catch (...) {
-        workers_->waitForDone();
-        throw;
+    if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
+        sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
     }
-    look_up();
-    workers_->waitForDone();
-    folders->Seal();
-    folders_ = std::move(folders);
+    for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
 }
 
 RescanSession::~RescanSession() {
@@ -77,33 +54,30 @@ RescanSession::~RescanSession() {
     workers_->waitForDone();
 }
 
-const ZipListing& RescanSession::ListingOf(const FoundZip& zip) {
-    ListingSlot& slot = listings_[folders_->SlotOf(zip)];
-    std::call_once(slot.taken, [&] {
-        if (slot.stored.listing()) {
-            slot.stored.MarkSeen();
-            slot.listing = slot.stored.listing();
-            return;
-        }
-        slot.read = zips_.Listing(zip);
-        slot.listing = slot.read.get();
-    });
-    return *slot.listing;
-}
-
 void RescanSession::Work() {
-    const ZipListingSource listings = [this](const FoundZip& zip) -> const ZipListing& {
-        return ListingOf(zip);
+    // A set looks at two zips at most; their listings live until its verdict.
+    std::shared_ptr<const ZipListing> held[2];
+    size_t held_count = 0;
+    const ZipListingSource listings = [&](const FoundZip& zip) -> const ZipListing& {
+        std::shared_ptr<const ZipListing>& listing = held[held_count++];
+        listing = zips_.Listing(zip);
+        return *listing;
     };
     while (!cancelled_.load()) {
         const int32_t first = next_chunk_.fetch_add(1) * kSetsPerChunk;
         if (first >= game_count_) break;
         const int32_t end = std::min(first + kSetsPerChunk, game_count_);
         for (int32_t game = first; game < end && !cancelled_.load(); ++game) {
+            // One stat per zip, made on the workers: on the file systems
+            // measured, probing the names of the sets in parallel costs less
+            // than one directory read before them.
             const SetRoms roms = sets_->Roms(game);
-            const FoundZip* own_zip = folders_->Find(roms.zip);
-            const FoundZip* parent_zip = roms.clone ? folders_->Find(roms.parent) : nullptr;
-            const RomStatus status = AuditFoundSet(roms, own_zip, parent_zip, listings);
+            const std::optional<FoundZip> own_zip = FindSetZipFile(rom_dirs_, roms.zip);
+            std::optional<FoundZip> parent_zip;
+            if (roms.clone) parent_zip = FindSetZipFile(rom_dirs_, roms.parent);
+            held_count = 0;
+            const RomStatus status = AuditFoundSet(roms, own_zip ? &*own_zip : nullptr,
+                                                   parent_zip ? &*parent_zip : nullptr, listings);
             results_[static_cast<size_t>(game)].store(static_cast<uint8_t>(status) + 1);
         }
         {

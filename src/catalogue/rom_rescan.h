@@ -12,8 +12,6 @@
 
 #include "catalogue/rom_audit.h"
 #include "catalogue/set_rom_table.h"
-#include "catalogue/zip_cache.h"
-#include "catalogue/zip_folder_index.h"
 
 #include "model/engine_api.h"
 #include "model/rom_list.h"
@@ -41,6 +39,7 @@ struct RescanReport {
 };
 
 class QThreadPool;
+class ZipListingCache;
 
 struct RescanOptions {
     // Least time between two reports; 0 reports before every set. The first
@@ -72,9 +71,8 @@ public:
         Done,     // PendingReport is the final report; Outcome is final
     };
 
-    // Asks the engine about every set on this thread while the workers look
-    // up the zips of the ROM directories, then starts the workers (no worker
-    // touches the engine or the catalogue) and returns. The workers take
+    // Asks the engine about every set on this thread, then starts the workers
+    // (no worker touches the engine or the catalogue) and returns. The workers take
     // unchanged zips from `zips` unless options.full is set. `sets`, the
     // engine's answers kept from an earlier rescan of this catalogue, spares
     // asking again when it covers every set; the engine's ROM lists do not
@@ -103,19 +101,7 @@ public:
     const std::shared_ptr<const SetRomTable>& Sets() const { return sets_; }
 
 private:
-    // A zip's listing, taken by the first set that needs it; the sets sharing
-    // a parent then read it without a lock. A zip the cache may give unread is
-    // found there while the files are looked up, before any zip is read.
-    struct ListingSlot {
-        std::once_flag taken;
-        ZipListingCache::Stored stored;
-        std::shared_ptr<const ZipListing> read;
-        const ZipListing* listing = nullptr;
-    };
-
-    void ReadFolders(EngineApi& engine);
     void Work();
-    const ZipListing& ListingOf(const FoundZip& zip);
     bool ResultIn(int32_t game) const;
     Step Finish();
     void Send(int32_t next_game);
@@ -128,8 +114,6 @@ private:
     const int32_t game_count_;
     // Built before the workers start; read-only to them.
     std::shared_ptr<const SetRomTable> sets_;
-    std::unique_ptr<const ZipFolderIndex> folders_;
-    std::unique_ptr<ListingSlot[]> listings_;
     // A set's status + 1 once a worker judged it; 0 while it waits.
     std::unique_ptr<std::atomic<uint8_t>[]> results_;
     std::atomic<int32_t> next_chunk_{0};

@@ -171,27 +171,6 @@ void ZipListingCache::ForgetUnseen() {
     std::erase_if(records_, [this](const auto& item) { return item.second.seen_in_run != run_; });
 }
 
-ZipListingCache::Stored ZipListingCache::Reusable(const FoundZip& zip) {
-    Stored stored;
-    if (!reuse_stored_) return stored;
-    const auto known = records_.find(zip.path);
-    if (known == records_.end()) return stored;
-    Record& record = known->second;
-    if (record.size_bytes != zip.size_bytes || record.modified_ns != zip.modified_ns ||
-        !record.settled) {
-        return stored;
-    }
-    stored.listing_ = record.listing.get();
-    // The record is not replaced while the run lasts: its zip is not read again.
-    stored.seen_in_run_ = &record.seen_in_run;
-    stored.run_ = run_;
-    return stored;
-}
-
-void ZipListingCache::Stored::MarkSeen() const {
-    if (seen_in_run_) std::atomic_ref<uint32_t>(*seen_in_run_).store(run_);
-}
-
 std::shared_ptr<const ZipListing> ZipListingCache::Listing(const FoundZip& zip) {
     {
         std::lock_guard lock(mutex_);

@@ -42,29 +42,6 @@ public:
     // before it was read is read again by the next rescan whatever its time.
     std::shared_ptr<const ZipListing> Listing(const FoundZip& zip);
 
-    // What a rescan may take from the cache without reading: a zip's stored
-    // directory, and the mark that the rescan looked at it.
-    class Stored {
-    public:
-        Stored() = default;
-        const ZipListing* listing() const { return listing_; }
-        // Counts the zip as looked at by the current rescan. Safe beside
-        // other threads marking other zips and Listing calls for other zips.
-        void MarkSeen() const;
-
-    private:
-        friend class ZipListingCache;
-        const ZipListing* listing_ = nullptr;
-        uint32_t* seen_in_run_ = nullptr;
-        uint32_t run_ = 0;
-    };
-    // The stored directory of `zip` when the current rescan may take it: the
-    // size and time match, and the zip was settled when read (never in a full
-    // rescan); else no listing. Changes nothing, so several threads may ask at
-    // once while no Listing runs; the answer stays valid until the next
-    // BeginRun.
-    Stored Reusable(const FoundZip& zip);
-
     size_t ZipCount() const { return records_.size(); }
     // Zips opened since BeginRun.
     int64_t ReadsThisRun() const { return reads_this_run_.load(); }
