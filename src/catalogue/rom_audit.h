@@ -46,7 +46,7 @@ struct DetailedAudit {
 RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
                    const std::vector<std::string>& rom_dirs, int32_t game);
 
-// The listing of a zip found by FindSetZipFile or a ZipFolderIndex (an
+// The listing of a zip found by FindSetZipFile (an
 // unreadable zip gives a listing that is not Readable); the listing stays
 // valid for as long as the audit that asked for it runs.
 using ZipListingSource = std::function<const ZipListing&(const FoundZip&)>;
