@@ -190,6 +190,8 @@ private:
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
     // The zip directories of the last rescan, read from their file at the first rescan.
     std::unique_ptr<ZipListingCache> zip_cache_;
+    // The engine's answers about every set, asked at the first rescan.
+    std::shared_ptr<const SetRomTable> rescan_sets_;
     bool rescan_waiting_ = false;                  // it waits for the workers' next result
     std::atomic<bool> rescan_wake_posted_{false};  // a worker's wake-up is on its way
     // The running rescan; declared last of these, so its workers end first.
