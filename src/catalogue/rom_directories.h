@@ -32,3 +32,21 @@ struct FoundZip {
 };
 std::optional<FoundZip> FindSetZipFile(const std::vector<std::string>& rom_dirs,
                                        std::string_view set_name);
+
+// The ROM directories held open for many lookups: a lookup then walks only the
+// zip's own name, not the whole path again. A directory that cannot be opened
+// is searched by its path, as FindSetZipFile does.
+class OpenRomDirectories {
+public:
+    explicit OpenRomDirectories(std::vector<std::string> rom_dirs);
+    ~OpenRomDirectories();
+    OpenRomDirectories(const OpenRomDirectories&) = delete;
+    OpenRomDirectories& operator=(const OpenRomDirectories&) = delete;
+
+    // As FindSetZipFile over the same directories; safe from several threads.
+    std::optional<FoundZip> FindSetZip(std::string_view set_name) const;
+
+private:
+    std::vector<std::string> dirs_;
+    std::vector<int> handles_;  // -1 where the directory could not be opened
+};

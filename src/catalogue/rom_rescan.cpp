@@ -72,9 +72,9 @@ void RescanSession::Work() {
             // measured, probing the names of the sets in parallel costs less
             // than one directory read before them.
             const SetRoms roms = sets_->Roms(game);
-            const std::optional<FoundZip> own_zip = FindSetZipFile(rom_dirs_, roms.zip);
+            const std::optional<FoundZip> own_zip = rom_dirs_.FindSetZip(roms.zip);
             std::optional<FoundZip> parent_zip;
-            if (roms.clone) parent_zip = FindSetZipFile(rom_dirs_, roms.parent);
+            if (roms.clone) parent_zip = rom_dirs_.FindSetZip(roms.parent);
             held_count = 0;
             const RomStatus status = AuditFoundSet(roms, own_zip ? &*own_zip : nullptr,
                                                    parent_zip ? &*parent_zip : nullptr, listings);

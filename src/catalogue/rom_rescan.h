@@ -108,7 +108,7 @@ private:
 
     GameCatalogue& catalogue_;
     ZipListingCache& zips_;
-    const std::vector<std::string> rom_dirs_;
+    const OpenRomDirectories rom_dirs_;
     const std::function<void()> result_ready_;
     const RescanOptions options_;
     const int32_t game_count_;
