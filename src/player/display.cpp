@@ -3,6 +3,7 @@
 // say goes to SongReadout.
 #include <QLabel>
 
+#include "player/player_tray.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
 #include "player/song_name.h"
@@ -35,10 +36,7 @@ void PlayerWindow::ShowSongName(int32_t song) {
                        zip_label_->text(), settings_.LANGUAGE, settings_.HEXADECIMAL});
     state_.SongPlayTime = name.play_time_ms;
     state_.SongTitle = name.title;
-    if (name.tray_tip) {
-        TrayTip = *name.tray_tip;
-        TrayTipUpdate(TrayTip);
-    }
+    if (name.tray_tip) tray_->SetTip(*name.tray_tip);
     if (name.line) SetSongLabel(*name.line, true);
 }
 

@@ -25,6 +25,7 @@
 #include "player/level_meter.h"
 #include "player/player_accessibility.h"
 #include "player/player_menus.h"
+#include "player/player_tray.h"
 #include "player/readout_widget.h"
 #include "player/song_readout.h"
 #include "player/switch_icon.h"
@@ -259,8 +260,10 @@ void PlayerWindow::CreateControls() {
     transport_ = new TransportButtons(*this);
     volume_ = new VolumePanel(*this);
     menus_ = new PlayerMenus(*this, program_);
+    tray_ = new PlayerTray(*this, program_, menus_->TrayMenu());
     ConnectTransport();
     ConnectMenus();
+    ConnectTray();
 
     clock_timer_.setObjectName("clock_timer_");
     clock_timer_.setTimerType(Qt::PreciseTimer);
@@ -294,7 +297,8 @@ void PlayerWindow::ConnectMenus() {
     connect(menus_, &PlayerMenus::listModeToggled, this, &PlayerWindow::ToggleListMode);
     connect(menus_, &PlayerMenus::autoMoveToggled, this, &PlayerWindow::ToggleAutoMove);
     connect(menus_, &PlayerMenus::themeChosen, this, &PlayerWindow::Theme);
-    connect(menus_, &PlayerMenus::trayMenuOpening, this, &PlayerWindow::UpdateTrayMenu);
+    connect(menus_, &PlayerMenus::trayMenuOpening, this,
+            [this] { menus_->OfferTrayItems(TrayMenuOfferFor(state_)); });
     connect(menus_, &PlayerMenus::previousChosen, this, &PlayerWindow::PlayPreviousSong);
     connect(menus_, &PlayerMenus::playChosen, this, &PlayerWindow::Play);
     connect(menus_, &PlayerMenus::pauseChosen, this, &PlayerWindow::Pause);
@@ -304,6 +308,41 @@ void PlayerWindow::ConnectMenus() {
     connect(menus_, &PlayerMenus::trayOptionsChosen, this,
             [this] { emit optionsRequested(false); });
     connect(menus_, &PlayerMenus::exitChosen, this, &PlayerWindow::ExitFromTray);
+}
+
+void PlayerWindow::ConnectTray() {
+    connect(tray_, &PlayerTray::entering, this, &PlayerWindow::GoingToTray);
+    connect(tray_, &PlayerTray::left, this, &PlayerWindow::BackFromTray);
+}
+
+// Going to the tray hides the list window too, leaving LIST as it was; the
+// display stops drawing while nothing shows it.
+void PlayerWindow::GoingToTray() {
+    if (state_.TrackListShown) {
+        const bool list_setting = settings_.LIST;
+        emit trackListHideRequested();
+        settings_.LIST = list_setting;
+        list_hidden_for_tray_ = true;
+    }
+    DisplaySuspended = true;
+}
+
+void PlayerWindow::BackFromTray() {
+    DisplaySuspended = false;
+    if (list_hidden_for_tray_) {
+        list_hidden_for_tray_ = false;
+        emit trackListShowRequested();
+    }
+}
+
+void PlayerWindow::TrayOptionChanged() { tray_->SettingChanged(); }
+
+void PlayerWindow::ExitFromTray() {
+    raise();
+    activateWindow();
+    // A close refused (a load or a rescan is running) leaves the program, and
+    // so its icon, in place.
+    if (RequestClose()) tray_->HideIcon();
 }
 
 void PlayerWindow::ApplyLanguage() {

@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -23,6 +22,7 @@ class EngineEventTarget;
 class LevelMeter;
 class MeterPaintBox;
 class PlayerMenus;
+class PlayerTray;
 class QFrame;
 class QLabel;
 class ReadoutWidget;
@@ -156,7 +156,6 @@ private:
     void CreateDisplayPanel();
     void ConnectTransport();
     void ConnectMenus();
-    void UpdateTrayMenu();
     void ExitFromTray();
     void ToggleWavLogging(bool on);
     void RunRomBrowser();
@@ -170,8 +169,6 @@ private:
     std::unique_ptr<EngineEventTarget> MakeEventTarget();
 
     // Steps whose subjects have files of their own.
-    void GoToTray();
-    void LeaveTray();
     void ClearLevelRing();
     void OpenMixer();
     void ApplyTheme();
@@ -202,21 +199,14 @@ private:
     std::unique_ptr<EngineEventHandler> event_handler_;
     std::function<void()> run_rom_browser_;
 
-    // ---- Volume, mute and tray (volume_tray.cpp); window snapping (window_snapper.h) ----
+    // ---- Volume and mute (volume.cpp), the tray (player_tray.h); window snapping
+    // (window_snapper.h) ----
 public:
     // The Up and Down keys: the volume by delta (+-2048), within 0..65535.
     void StepVolume(int32_t delta);
-    void TrayAdd();
-    void TrayRemove();  // also the tray menu's Exit
-    // A new tip (ShowSongName, a stop); shown at once while in the tray.
-    void TrayTipUpdate(const QString& text);
     // The options were accepted: with MINIMIZE_TO_SYSTRAY now off, the icon
     // goes and the minimised window is back on the taskbar.
     void TrayOptionChanged();
-    // Tests: a tray exists (or not) whatever the desktop says; empty asks it.
-    static void SetTrayAvailableForTesting(std::optional<bool> available);
-    bool InTray() const { return in_tray_; }
-    QString TrayTipText() const { return TrayTip; }
     // The digit display and the level meter do not draw (tray, theme change).
     bool DisplayIsSuspended() const { return DisplaySuspended; }
     // The switch icons' six 22 x 28 cells (on, off for normalization, list
@@ -233,17 +223,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
     void wheelEvent(QWheelEvent* event) override;         // RaiseVolume / LowerVolume by notches
     void moveEvent(QMoveEvent* event) override;           // snapping and the list window following
-    void changeEvent(QEvent* event) override;             // minimise and restore
 
 private:
-    void OnTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
-    bool TrayAvailable() const;
+    void ConnectTray();
+    void GoingToTray();
+    void BackFromTray();
 
-    QString TrayTip = "Wicket";  // written by ShowSongName
-    bool in_tray_ = false;
     // Written on the UI thread, read by the meter thread.
     std::atomic<bool> DisplaySuspended{false};
-    QSystemTrayIcon* tray_icon_ = nullptr;
+    PlayerTray* tray_ = nullptr;
     WindowSnapper* snapper_ = nullptr;  // a child of this window
     bool list_hidden_for_tray_ = false;
     int wheel_angle_ = 0;  // wheel travel short of a notch

@@ -9,6 +9,7 @@
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
 #include "player/player_menus.h"
+#include "player/player_tray.h"
 #include "player/player_window.h"
 #include "player/switch_icon.h"
 #include "player/transport_buttons.h"
@@ -106,7 +107,7 @@ void PlayerWindow::StopSong() {
         ClearLevelRing();
         state_.StatusGlyph = kGlyphStopped;
     }
-    TrayTipUpdate("Wicket");
+    tray_->ShowTip("Wicket");
     ResetClock();
     engine.Run(ARCSND_CMD_HALT, 0);
 }

@@ -9,6 +9,7 @@
 
 #include "find_widget.h"
 #include "platform/message_boxes.h"
+#include "player/player_tray.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
 
@@ -60,7 +61,7 @@ TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
     EXPECT_EQ(QString("Song 005, playing, 01:23"),
               Find<ReadoutWidget>(*window_, "song_readout_")->accessibleName());
     EXPECT_EQ(QString("sgame: #005 Stage 1 - Over the Harbour Lights and Far Away into the Night"),
-              window_->TrayTipText());
+              Find<PlayerTray>(*window_, "tray_")->Tip());
     EXPECT_EQ(83000, program_.state.SongPlayTime);
 
     // The built-in glyph strip came from the resources: lit segments show.

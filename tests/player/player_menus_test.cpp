@@ -11,6 +11,7 @@
 
 #include "catalogue/rom_browser_window.h"
 #include "find_widget.h"
+#include "player/player_tray.h"
 #include "player/readout_widget.h"
 #include "player/switch_icon.h"
 #include "player_fixture.h"
@@ -196,8 +197,8 @@ TEST_F(PlayerTest, TrayMenuEnablesTransportWithAGameAndLoadOrOptionsByTheOpenWin
 }
 
 TEST_F(PlayerTest, TrayExitKeepsTheIconWhileTheCloseIsRefused) {
-    PlayerWindow::SetTrayAvailableForTesting(true);
-    player_->TrayAdd();
+    PlayerTray::SetAvailableForTesting(true);
+    Find<PlayerTray>(*player_, "tray_")->ShowIcon();
     auto* icon = player_->findChild<QSystemTrayIcon*>("TrayIcon");
     ASSERT_NE(nullptr, icon);
     ASSERT_TRUE(icon->isVisible());
@@ -211,7 +212,7 @@ TEST_F(PlayerTest, TrayExitKeepsTheIconWhileTheCloseIsRefused) {
     Find<QAction>(*player_, "tray_exit_action_")->trigger();
     EXPECT_FALSE(icon->isVisible());
     EXPECT_EQ(S{"shutdown"}, TakeCalls());
-    PlayerWindow::SetTrayAvailableForTesting(std::nullopt);
+    PlayerTray::SetAvailableForTesting(std::nullopt);
 }
 
 }  // namespace
