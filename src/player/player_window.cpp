@@ -29,6 +29,7 @@
 #include "player/readout_widget.h"
 #include "player/song_readout.h"
 #include "player/switch_icon.h"
+#include "player/theme_applier.h"
 #include "player/transport_buttons.h"
 #include "player/volume_panel.h"
 #include "player/window_snapper.h"
@@ -261,9 +262,22 @@ void PlayerWindow::CreateControls() {
     volume_ = new VolumePanel(*this);
     menus_ = new PlayerMenus(*this, program_);
     tray_ = new PlayerTray(*this, program_, menus_->TrayMenu());
+    themes_ = new ThemeApplier(
+        *this, program_,
+        {display_panel_,
+         background_image_,
+         level_box_,
+         title_box_,
+         info_box_,
+         game_title_label_,
+         {maker_caption_, system_caption_, hardware_caption_, file_caption_, parent_caption_},
+         {maker_label_, system_label_, hardware_label_, zip_label_, parent_label_},
+         &LevelStrip,
+         &DisplaySuspended});
     ConnectTransport();
     ConnectMenus();
     ConnectTray();
+    ConnectThemes();
 
     clock_timer_.setObjectName("clock_timer_");
     clock_timer_.setTimerType(Qt::PreciseTimer);
@@ -296,7 +310,7 @@ void PlayerWindow::ConnectMenus() {
     connect(menus_, &PlayerMenus::normalizeToggled, this, &PlayerWindow::ToggleNormalize);
     connect(menus_, &PlayerMenus::listModeToggled, this, &PlayerWindow::ToggleListMode);
     connect(menus_, &PlayerMenus::autoMoveToggled, this, &PlayerWindow::ToggleAutoMove);
-    connect(menus_, &PlayerMenus::themeChosen, this, &PlayerWindow::Theme);
+    connect(menus_, &PlayerMenus::themeChosen, themes_, &ThemeApplier::Apply);
     connect(menus_, &PlayerMenus::trayMenuOpening, this,
             [this] { menus_->OfferTrayItems(TrayMenuOfferFor(state_)); });
     connect(menus_, &PlayerMenus::previousChosen, this, &PlayerWindow::PlayPreviousSong);
@@ -309,6 +323,22 @@ void PlayerWindow::ConnectMenus() {
             [this] { emit optionsRequested(false); });
     connect(menus_, &PlayerMenus::exitChosen, this, &PlayerWindow::ExitFromTray);
 }
+
+void PlayerWindow::ConnectThemes() {
+    connect(themes_, &ThemeApplier::switchIconsChanged, this, &PlayerWindow::SetSwitchIconStrip);
+    connect(themes_, &ThemeApplier::displayThemeChanged, this,
+            [this](const DisplayTheme& theme, const QImage& digit_strip,
+                   const QImage& background_picture) {
+                SetDisplayTheme(theme, digit_strip, background_picture);
+                BufferDigits();
+                DrawDigits();
+                SetSongLabel(SongLine(), false);
+            });
+    connect(themes_, &ThemeApplier::trackListColorsChanged, this,
+            &PlayerWindow::trackListColorsChanged);
+}
+
+bool PlayerWindow::Theme(const QString& name) { return themes_->Apply(name); }
 
 void PlayerWindow::ConnectTray() {
     connect(tray_, &PlayerTray::entering, this, &PlayerWindow::GoingToTray);
@@ -410,7 +440,7 @@ void PlayerWindow::showEvent(QShowEvent* event) {
 void PlayerWindow::StartRunning() {
     volume_->ReadMixer();
     SetHexNumber(settings_.HEXADECIMAL);
-    ApplyTheme();
+    themes_->ApplySaved();
     snapper_->WatchWindowManagerMoves();
     if (settings_.LIST) ShowTrackListWindow();
     clock_timer_.start();

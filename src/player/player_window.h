@@ -27,6 +27,7 @@ class QFrame;
 class QLabel;
 class ReadoutWidget;
 class SwitchIcon;
+class ThemeApplier;
 class TransportButtons;
 class VolumePanel;
 class SongReadout;
@@ -171,7 +172,6 @@ private:
     // Steps whose subjects have files of their own.
     void ClearLevelRing();
     void OpenMixer();
-    void ApplyTheme();
     void ShowTrackListWindow();
     void ReadSettingsFile();
     void WriteSettingsFile();
@@ -241,6 +241,7 @@ private:
     TransportButtons* transport_ = nullptr;
     VolumePanel* volume_ = nullptr;
     PlayerMenus* menus_ = nullptr;
+    ThemeApplier* themes_ = nullptr;
     QFrame* display_panel_ = nullptr;
     QLabel* background_image_ = nullptr;
     QFrame* info_box_ = nullptr;
@@ -288,7 +289,7 @@ private:
 
     std::unique_ptr<SongReadout> song_display_;
 
-    // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
+    // Level meter (meter.cpp) and themes (theme_applier.h).
 public:
     void TogglePeaks();  // switches PEAKS
     // Applies the theme in folder `name` under "theme", or the built-in one
@@ -303,8 +304,7 @@ public:
 
 private:
     void SyncMeterOptions();
-    void ApplyThemeColors(const ThemeValues& values);
-    void SetBoxesShown(bool shown);
+    void ConnectThemes();
 
     LevelStripCanvas LevelStrip;  // shared with the meter thread
 };
