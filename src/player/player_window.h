@@ -17,6 +17,7 @@
 #include "player/meter_thread.h"
 #include "player/theme_file.h"
 
+class DisplayPanel;
 class EngineEventHandler;
 class EngineEventTarget;
 class LevelMeter;
@@ -154,14 +155,12 @@ private:
     bool ShutDown();  // false refuses the close
 
     void CreateControls();
-    void CreateDisplayPanel();
     void ConnectTransport();
     void ConnectMenus();
     void ExitFromTray();
     void ToggleWavLogging(bool on);
     void RunRomBrowser();
     void LoadChosenGame();
-    void DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x);
     void ApplyLanguage();
     void OpenEngine();
     void StartThreads();
@@ -212,7 +211,7 @@ public:
     // The switch icons' six 22 x 28 cells (on, off for normalization, list
     // mode, automatic advance), from the theme; the icons are drawn again.
     void SetSwitchIconStrip(const QImage& strip);
-    const QImage& SwitchIconStrip() const { return IconStrip; }
+    const QImage& SwitchIconStrip() const;
     // A drag of this window (by its surface or by its title bar) is under way;
     // the list window's moves meanwhile are this window's doing.
     bool BeingDragged() const;
@@ -242,28 +241,7 @@ private:
     VolumePanel* volume_ = nullptr;
     PlayerMenus* menus_ = nullptr;
     ThemeApplier* themes_ = nullptr;
-    QFrame* display_panel_ = nullptr;
-    QLabel* background_image_ = nullptr;
-    QFrame* info_box_ = nullptr;
-    QFrame* level_box_ = nullptr;
-    QFrame* title_box_ = nullptr;
-    SwitchIcon* normalize_switch_ = nullptr;
-    SwitchIcon* list_mode_switch_ = nullptr;
-    SwitchIcon* auto_move_switch_ = nullptr;
-    ReadoutWidget* song_readout_ = nullptr;  // song number, status glyph and time
-    QLabel* game_title_label_ = nullptr;
-    ReadoutWidget* song_title_line_ = nullptr;
-    QLabel* maker_caption_ = nullptr;     // "Manufacturer:"
-    QLabel* system_caption_ = nullptr;    // "System:"
-    QLabel* hardware_caption_ = nullptr;  // "Hard:"
-    QLabel* file_caption_ = nullptr;      // "File:"
-    QLabel* parent_caption_ = nullptr;    // "Parent:"
-    QLabel* maker_label_ = nullptr;
-    QLabel* system_label_ = nullptr;
-    QLabel* hardware_label_ = nullptr;
-    QLabel* zip_label_ = nullptr;
-    QLabel* parent_label_ = nullptr;
-    QImage IconStrip;  // see SetSwitchIconStrip
+    DisplayPanel* display_panel_ = nullptr;
 
     // Song number display and title line (display.cpp).
 public:
@@ -287,7 +265,7 @@ public:
 private:
     void CreateDisplayBuffers();
 
-    std::unique_ptr<SongReadout> song_display_;
+    SongReadout* song_display_ = nullptr;  // drawn on display_panel_
 
     // Level meter (meter.cpp) and themes (theme_applier.h).
 public:
