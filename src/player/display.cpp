@@ -27,6 +27,11 @@ void PlayerWindow::DrawDigits() {
     song_display_->ShowDigits();
 }
 
+void PlayerWindow::RedrawDigits() {
+    BufferDigits();
+    DrawDigits();
+}
+
 void PlayerWindow::ShowSongName(int32_t song) {
     const SongName name =
         BuildSongName({song, state_.ListLoaded, state_.ListPosition, &program_.track_list,

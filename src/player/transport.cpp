@@ -20,8 +20,10 @@ TransportPosition PositionOf(const PlayerState& state) {
             state.ListLoaded};
 }
 
+}  // namespace
+
 // Carries out the engine events' effects on the transport and read-outs.
-class TransportEventTarget final : public EngineEventTarget {
+class PlayerWindow::TransportEventTarget final : public EngineEventTarget {
 public:
     explicit TransportEventTarget(PlayerWindow& player) : player_(player) {}
 
@@ -42,8 +44,6 @@ public:
 private:
     PlayerWindow& player_;
 };
-
-}  // namespace
 
 std::unique_ptr<EngineEventTarget> PlayerWindow::MakeEventTarget() {
     return std::make_unique<TransportEventTarget>(*this);

@@ -70,7 +70,7 @@ TEST_F(Accessibility, ReadoutsNameWhatTheyShow) {
         settings().HEXADECIMAL = c.hexadecimal;
         state().CurrentSong = c.song;
         state().StatusGlyph = c.glyph;
-        player_->BufferDigits();
+        player_->RedrawDigits();
         player_->ShowSongName(c.song);
         EXPECT_EQ(QString(c.digits), digits->text(QAccessible::Name));
         EXPECT_EQ(player_->SongLine(), line->text(QAccessible::Name));

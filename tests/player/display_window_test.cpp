@@ -51,8 +51,7 @@ protected:
 
 TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
     window_->ShowSongName(5);
-    window_->BufferDigits();
-    window_->DrawDigits();
+    window_->RedrawDigits();
 
     const QString line =
         "#005 Stage 1 - Over the Harbour Lights and Far Away into the Night  <01:23>";

@@ -14,6 +14,7 @@
 #include "player/player_tray.h"
 #include "player/readout_widget.h"
 #include "player/switch_icon.h"
+#include "player/theme_applier.h"
 #include "player_fixture.h"
 #include "settings/options_dialog.h"
 
@@ -95,7 +96,7 @@ int ShownCell(const SwitchIcon* icon) {
 }
 
 TEST_F(PlayerTest, SwitchClicksFlipTheSettingsMenuChecksAndIcons) {
-    player_->SetSwitchIconStrip(ColouredIconStrip());
+    emit Find<ThemeApplier>(*player_, "theme_applier_")->switchIconsChanged(ColouredIconStrip());
     settings().NORMALIZE = true;
     player_->SetNormalize(true);
     player_->SetAutoMove(true);
@@ -132,7 +133,7 @@ TEST_F(PlayerTest, SwitchClicksFlipTheSettingsMenuChecksAndIcons) {
 }
 
 TEST_F(PlayerTest, ListModeSwitchesOnlyWithALoadedList) {
-    player_->SetSwitchIconStrip(ColouredIconStrip());
+    emit Find<ThemeApplier>(*player_, "theme_applier_")->switchIconsChanged(ColouredIconStrip());
     settings().ALWAYS_LIST_MODE = true;
     player_->SetListMode(false);
     EXPECT_FALSE(Find<QAction>(*player_, "list_mode_action_")->isEnabled());

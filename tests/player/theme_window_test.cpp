@@ -16,9 +16,11 @@
 #include "find_widget.h"
 #include "model/level_ring.h"
 #include "platform/message_boxes.h"
+#include "player/display_panel.h"
 #include "player/meter_box.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
+#include "player/song_readout.h"
 #include "player/switch_icon.h"
 
 namespace {
@@ -380,7 +382,9 @@ TEST_F(ThemeWindow, DemoThemesLoadCleanlyWhileTheMeterRuns) {
     Find<QLabel>(*window_, "hardware_label_")->setText("FM x 2, PSG");
     Find<QLabel>(*window_, "zip_label_")->setText("harbour");
     Find<QLabel>(*window_, "parent_label_")->setText("harbourj");
-    window_->SetSongLabel("#007 Stage 2 - Neon Boulevard  <02:30>", true);
+    Find<DisplayPanel>(*window_, "display_panel_")
+        ->Readout()
+        .SetTitle("#007 Stage 2 - Neon Boulevard  <02:30>", true);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 

@@ -155,10 +155,10 @@ TEST_F(PlayerVolume, WheelAndArrowKeysStepBy2048WithinTheRange) {
     EXPECT_EQ(65535 - 2048, LastWrite().left);
     Settle();
 
-    player()->StepVolume(-kVolumeStep);  // the Down key
+    QTest::keyClick(player(), Qt::Key_Down);
     EXPECT_EQ(65535 - 2 * 2048, LastWrite().left);
     mixer_->ChangeFromOutside(1, 1000, false);
-    player()->StepVolume(-kVolumeStep);
+    QTest::keyClick(player(), Qt::Key_Down);
     EXPECT_EQ(0, LastWrite().left);
 }
 
