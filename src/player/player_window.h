@@ -58,8 +58,6 @@ public:
     MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter thread runs
     // The digit display and the level meter do not draw (tray, theme change).
     bool DisplayIsSuspended() const { return DisplaySuspended; }
-    const QImage& SwitchIconStrip() const;  // the theme's, as the switches draw from it
-    const QString& SongLine() const;        // the text last put on the title line
 
     // Engine events: the handler installed as the engine's event sink.
     EngineEventHandler& EventHandler() { return *event_handler_; }
@@ -218,6 +216,7 @@ private:
     // stops the ticker, without it a running ticker draws it at its next step.
     void SetSongLabel(const QString& text, bool restart);
     void DrawSongLabel();
+    const QString& SongLine() const;  // the text last put on the title line
     void RestartTitleTicker();
     // The track list window's gain label (normalization gain or fixed volume).
     void ShowGainText(const QString& text);

@@ -228,8 +228,6 @@ void PlayerWindow::ToggleAutoMove() { SetAutoMove(!settings_.AUTO_MOVE_ON); }
 
 void PlayerWindow::ToggleHexNumber() { SetHexNumber(!settings_.HEXADECIMAL); }
 
-const QImage& PlayerWindow::SwitchIconStrip() const { return display_panel_->IconStrip(); }
-
 void PlayerWindow::SetSwitchIconStrip(const QImage& strip) {
     display_panel_->SetIconStrip(strip);
     SetNormalize(state_.Normalizing);
