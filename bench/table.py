@@ -161,7 +161,8 @@ def rescan_rows(table, audit):
         unchanged_ms = ms(unchanged, "real_time")
         table.add(f"rescan of the same {sets:,} sets unchanged", unchanged_ms, floor_ms, "ms",
                   f"{number(ratio(unchanged_ms, floor_ms))} × the floor (goal ≤ 0.1); "
-                  f"CPU {number(ms(unchanged))} ms; no zip opened, sizes and times from the zip cache")
+                  f"CPU {number(ms(unchanged))} ms; no zip opened, sizes and times from the zip "
+                  "cache, the engine's answers kept from the first rescan")
 
 
 def per_round(rounds, player, field):

@@ -7,8 +7,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <string_view>
 
+#include "name_tables.h"
 #include "pack_catalogue.h"
 #include "program_rom.h"
 #include "rng.h"
@@ -42,6 +43,15 @@ std::vector<BoardInfo> MakeBoards() {
         ++family_number;
     }
     return boards;
+}
+
+// Built in place: one allocation at most (none for most names).
+std::string ImageName(const std::string& prefix, std::string_view suffix) {
+    std::string name;
+    name.reserve(prefix.size() + suffix.size());
+    name += prefix;
+    name += suffix;
+    return name;
 }
 
 std::vector<uint8_t> ProgramContent(const GameSpec& owner) {
@@ -116,20 +126,19 @@ std::unique_ptr<Catalogue> Catalogue::FromSpecs(std::vector<GameSpec> specs,
 }
 
 void Catalogue::Finish() {
-    std::unordered_map<std::string_view, int32_t> by_name;
-    by_name.reserve(games_.size());
-    for (int32_t i = 0; i < GameCount(); ++i) by_name.emplace(games_[i].set_name, i);
+    NameIndex by_name(games_.size());
+    for (int32_t i = 0; i < GameCount(); ++i) by_name.Insert(games_[i].set_name, i);
 
     for (int32_t i = 0; i < GameCount(); ++i) {
         GameSpec& game = games_[i];
-        auto parent = game.parent.empty() ? by_name.end() : by_name.find(game.parent);
-        if (parent == by_name.end() || parent->second == i ||
-            games_[parent->second].music_pack != game.music_pack) {
+        const int32_t parent = game.parent.empty() ? NameIndex::kAbsent : by_name.Find(game.parent);
+        if (parent == NameIndex::kAbsent || parent == i ||
+            games_[parent].music_pack != game.music_pack) {
             game.parent_index = -1;
             game.clone = CloneKind::None;
             if (game.music_pack) game.parent.clear();
         } else {
-            game.parent_index = parent->second;
+            game.parent_index = parent;
             if (game.clone == CloneKind::None && !game.music_pack) {
                 game.clone = CloneKind::SameSound;
             }
@@ -166,28 +175,26 @@ void Catalogue::Finish() {
     images_.clear();
     // At most four images per generated game: two program halves, samples, PROM.
     size_t image_bound = 0;
-    for (const GameSpec& game : games_) image_bound += game.music_pack ? game.pack_files.size() : 4;
+    for (const GameSpec& game : games_) image_bound += game.music_pack ? 0 : 4;
     images_.reserve(image_bound);
     for (int32_t i = 0; i < GameCount(); ++i) {
         GameSpec& game = games_[i];
-        game.first_image = static_cast<int32_t>(images_.size());
         if (game.music_pack) {
-            for (RomImage& file : game.pack_files) {
-                file.owner = i;
-                images_.push_back(std::move(file));
-            }
-            game.pack_files.clear();
-            game.image_count = static_cast<int32_t>(images_.size()) - game.first_image;
+            // A pack's files stay where the DAT reader put them: a DAT of
+            // 65,536 packs lists about 750,000.
+            for (RomImage& file : game.pack_files) file.owner = i;
+            game.first_image = -1;
+            game.image_count = static_cast<int32_t>(game.pack_files.size());
             continue;
         }
+        game.first_image = static_cast<int32_t>(images_.size());
         const int32_t program_owner = game.ProgramOwner(i);
         const int32_t shared_owner = game.parent_index >= 0 ? game.parent_index : i;
         const GameSpec& program = games_[program_owner];
         const GameSpec& shared = games_[shared_owner];
         for (int32_t part = 0; part < 2; ++part) {
             RomImage image;
-            image.name = program.rom_prefix + "-s" + std::to_string(part + 1) + ".u" +
-                         std::to_string(20 + part);
+            image.name = ImageName(program.rom_prefix, part == 0 ? "-s1.u20" : "-s2.u21");
             image.size = program.program_size / 2;
             image.role = ImageRole::Program;
             image.part = part;
@@ -197,7 +204,7 @@ void Catalogue::Finish() {
         }
         if (shared.sample_size) {
             RomImage image;
-            image.name = shared.rom_prefix + "-pcm.u40";
+            image.name = ImageName(shared.rom_prefix, "-pcm.u40");
             image.size = shared.sample_size;
             image.role = ImageRole::Samples;
             image.owner = shared_owner;
@@ -205,7 +212,7 @@ void Catalogue::Finish() {
         }
         if (shared.has_prom) {
             RomImage image;
-            image.name = shared.rom_prefix + "-mix.bpr";
+            image.name = ImageName(shared.rom_prefix, "-mix.bpr");
             image.size = 256;
             image.role = ImageRole::Prom;
             image.owner = shared_owner;
@@ -223,7 +230,8 @@ bool Catalogue::ValidImage(int32_t game, int32_t image) const {
 }
 
 const RomImage& Catalogue::Image(int32_t game, int32_t image) const {
-    return images_[games_[game].first_image + image];
+    const GameSpec& spec = games_[game];
+    return spec.music_pack ? spec.pack_files[image] : images_[spec.first_image + image];
 }
 
 uint32_t Catalogue::ExpectedCrc(int32_t game, int32_t image) const {
@@ -233,6 +241,7 @@ uint32_t Catalogue::ExpectedCrc(int32_t game, int32_t image) const {
 }
 
 uint32_t Catalogue::ContentCrc(int32_t game, int32_t image) const {
+    if (games_[game].music_pack) return 0;  // no content of ours: the CRC of nothing
     std::atomic<uint64_t>& cached = crc_cache_[games_[game].first_image + image];
     uint64_t value = cached.load(std::memory_order_acquire);
     if (value & kCrcReady) return static_cast<uint32_t>(value);

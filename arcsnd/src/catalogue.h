@@ -69,12 +69,12 @@ struct GameSpec {
     int32_t highest_song = 0;
     bool has_prom = false;
     std::string rom_prefix;   // start of the image file names
-    int32_t first_image = 0;  // into the catalogue's image list
+    int32_t first_image = 0;  // into the catalogue's list of generated images; -1 for a pack
     int32_t image_count = 0;
     uint32_t program_size = 0;
     uint32_t sample_size = 0;
-    // A music pack from a DAT: its files are `pack_files`, its songs are
-    // known once it is loaded.
+    // A music pack from a DAT: its files are `pack_files` (its images, once
+    // in a catalogue), its songs are known once it is loaded.
     bool music_pack = false;
     std::vector<RomImage> pack_files;
 

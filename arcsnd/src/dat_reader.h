@@ -8,18 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue.h"
+
 // Reads Logiqx XML DATs, the format ROM managers use, into the sets of music
 // packs the catalogue lists. A game (or <machine>) whose data is unusable is
 // left out with one line naming the file, the line and the reason; a file
 // that is not a readable DAT gives one such line and no games.
 namespace arcsnd {
-
-struct DatRom {
-    std::string name;
-    uint32_t size = 0;
-    uint32_t crc = 0;
-    bool crc_known = false;  // without a CRC the file is matched by name
-};
 
 struct DatGame {
     std::string name;  // the zip's base name
@@ -29,7 +24,9 @@ struct DatGame {
     std::string cloneof;
     std::string system;    // <system>, else the header's <system>; may be empty
     std::string hardware;  // <hardware>; may be empty
-    std::vector<DatRom> roms;
+    // As the catalogue lists a pack's files (role PackFile): without a CRC
+    // (or with CRC 0) a file is matched by name.
+    std::vector<RomImage> roms;
     int32_t line = 0;
 };
 

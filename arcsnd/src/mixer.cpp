@@ -36,8 +36,10 @@ void Mixer::Process(float* left, float* right, int32_t frames, const MixSettings
     const float fade = std::clamp(settings.fade_level, 0, 100) / 100.0f;
     const float output_gain = volume * fade;
 
-    // The normaliser rises slowly and falls at once, to whatever keeps this
-    // block's peak at the target even at a volume above 100 %.
+    // The normaliser falls at once to whatever keeps this block's peak at the
+    // target even at a volume above 100 %, then holds that gain for a while
+    // before it rises slowly again. Rising on every quiet block only to fall on
+    // the next loud one would make the gain (and the sound) pump.
     float norm_from = 1.0f;
     float norm_to = 1.0f;
     if (settings.normalize) {
@@ -45,11 +47,19 @@ void Mixer::Process(float* left, float* right, int32_t frames, const MixSettings
         for (int32_t i = 0; i < frames; ++i) {
             peak = std::max(peak, std::max(std::fabs(left[i]), std::fabs(right[i])));
         }
-        const float rise =
-            std::exp2(static_cast<float>(frames) / sample_rate_ * std::log2(kRisePerSecond));
-        float wanted = std::min(normalize_gain_ * rise, kMaxNormalizeGain);
-        if (peak > 0.0f)
-            wanted = std::min(wanted, kNormalizeTarget / (peak * std::max(1.0f, volume)));
+        const float ceiling =
+            peak > 0.0f ? kNormalizeTarget / (peak * std::max(1.0f, volume)) : kMaxNormalizeGain;
+        float wanted = normalize_gain_;
+        if (ceiling < normalize_gain_) {
+            wanted = ceiling;
+            hold_frames_left_ = sample_rate_ * kNormalizeHoldMs / 1000;
+        } else if (hold_frames_left_ > 0) {
+            hold_frames_left_ = std::max(0, hold_frames_left_ - frames);
+        } else {
+            const float rise =
+                std::exp2(static_cast<float>(frames) / sample_rate_ * std::log2(kRisePerSecond));
+            wanted = std::min({normalize_gain_ * rise, kMaxNormalizeGain, ceiling});
+        }
         norm_from = wanted > normalize_gain_ ? normalize_gain_ : wanted;
         norm_to = wanted;
         normalize_gain_ = wanted;

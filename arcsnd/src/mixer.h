@@ -26,18 +26,24 @@ public:
                  int16_t* out);
 
     // Back to unity gain, for a song that starts afresh.
-    void ResetNormalizer() { normalize_gain_ = 1.0f; }
+    void ResetNormalizer() {
+        normalize_gain_ = 1.0f;
+        hold_frames_left_ = 0;
+    }
     // The normaliser's gain in percent while normalisation is on, else 0.
     int32_t NormalizeGainPercent() const { return gain_percent_.load(std::memory_order_relaxed); }
 
     // Normalised output peaks at this fraction of full scale.
     static constexpr float kNormalizeTarget = 0.95f;
     static constexpr float kMaxNormalizeGain = 8.0f;
+    // After a fall the normaliser keeps its gain this long before rising again.
+    static constexpr int32_t kNormalizeHoldMs = 1000;
 
 private:
     int32_t sample_rate_;
     float normalize_gain_ = 1.0f;
     float output_gain_ = 1.0f;
+    int32_t hold_frames_left_ = 0;
     std::atomic<int32_t> gain_percent_{0};
 };
 

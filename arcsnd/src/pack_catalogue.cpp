@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "pack/hardware_text.h"
@@ -39,7 +40,7 @@ std::vector<fs::path> DatFiles(const std::string& folder) {
 }
 
 std::optional<MusicFormat> FirstMusicFormat(const DatGame& game) {
-    for (const DatRom& rom : game.roms) {
+    for (const RomImage& rom : game.roms) {
         if (auto format = MusicFormatFromFileName(rom.name)) return format;
     }
     return std::nullopt;
@@ -71,16 +72,7 @@ GameSpec SpecOf(DatGame& game, int32_t board) {
     spec.board = board;
     spec.music_pack = true;
     spec.default_song = 1;
-    spec.pack_files.reserve(game.roms.size());
-    for (DatRom& rom : game.roms) {
-        RomImage image;
-        image.name = std::move(rom.name);
-        image.size = rom.size;
-        image.role = ImageRole::PackFile;
-        image.crc_known = rom.crc_known;
-        image.listed_crc = rom.crc;
-        spec.pack_files.push_back(std::move(image));
-    }
+    spec.pack_files = std::move(game.roms);
     return spec;
 }
 
@@ -110,16 +102,13 @@ PackGameCollector::PackGameCollector(std::vector<GameSpec>& games, std::vector<B
 
 void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& label) {
     auto& games = games_;
-    auto& names = names_;
     const DatProblemSink& report = report_;
     // The names known before the first DAT, taken only once there is one: a
     // large catalogue without DATs need not be hashed.
     if (!names_taken_) {
         names_taken_ = true;
-        names.reserve(games.size() + dat_games.size());
-        for (const GameSpec& game : games) names.insert(game.set_name);
+        for (const GameSpec& game : games) TakeName(game.set_name);
     }
-    names.reserve(games.size() + dat_games.size());
     games.reserve(std::min(games.size() + dat_games.size(), size_t{kMaxCatalogueGames}));
     for (size_t i = 0; i < dat_games.size(); ++i) {
         DatGame& game = dat_games[i];
@@ -131,7 +120,7 @@ void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& l
             }
             return;
         }
-        if (!names.insert(game.name).second) {
+        if (!TakeName(game.name)) {
             if (report) {
                 report(label + ":" + std::to_string(game.line) + ": game \"" + game.name +
                        "\" skipped: the set name is listed already");
@@ -141,6 +130,12 @@ void PackGameCollector::Add(std::vector<DatGame> dat_games, const std::string& l
         const int32_t board = BoardFor(game, boards_);
         games.push_back(SpecOf(game, board));
     }
+}
+
+bool PackGameCollector::TakeName(std::string_view name) {
+    if (names_.Find(name) != NameIndex::kAbsent) return false;
+    names_.Insert(name_texts_.Keep(name), 0);
+    return true;
 }
 
 void AddDatGames(const std::string& folder, std::vector<GameSpec>& games,
@@ -155,12 +150,15 @@ void AddDatGames(const std::string& folder, std::vector<GameSpec>& games,
             continue;
         }
         std::ifstream file(path, std::ios::binary);
-        std::string text(static_cast<size_t>(bytes), '\0');
-        if (!file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        // Not cleared first: the read fills every byte or the DAT is skipped.
+        const auto text = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes));
+        if (!file.read(text.get(), static_cast<std::streamsize>(bytes))) {
             if (report) report(label + ":0: skipped: cannot be read");
             continue;
         }
-        collector.Add(ParseDat(text, label, report), label);
+        collector.Add(
+            ParseDat(std::string_view(text.get(), static_cast<size_t>(bytes)), label, report),
+            label);
     }
 }
 

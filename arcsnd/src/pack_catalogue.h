@@ -2,11 +2,11 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "catalogue.h"
 #include "dat_reader.h"
+#include "name_tables.h"
 
 // The music packs of the DATs in the app folder's "dats", as catalogue games
 // after the demo games, and their boards after the demo boards.
@@ -38,10 +38,14 @@ public:
     void Add(std::vector<DatGame> dat_games, const std::string& label);
 
 private:
+    // False when the name is listed already.
+    bool TakeName(std::string_view name);
+
     std::vector<GameSpec>& games_;
     std::vector<BoardInfo>& boards_;
     DatProblemSink report_;
-    std::unordered_set<std::string> names_;
+    TextArena name_texts_;  // the names_ views point here
+    NameIndex names_;
     bool names_taken_ = false;  // the games listed before the first Add are in names_
 };
 

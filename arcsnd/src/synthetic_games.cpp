@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "catalogue.h"
+#include "name_tables.h"
 #include "rng.h"
 
 // Generated games for scale tests: many makers (a few dominate), dozens of
@@ -68,18 +69,24 @@ uint64_t PackedName(std::string_view name) {
 // Set names are unique: a taken name gets a number, counting on from the
 // last number given to the same base.
 struct NameSpace {
-    std::unordered_set<uint64_t> used;
-    std::unordered_map<std::string, int32_t> next_number;
+    NumberSet used;
+    std::unordered_map<uint64_t, int32_t> next_number;  // by packed base
 };
 
 std::string UniqueName(std::string base, NameSpace& names) {
     if (base.size() > 8) base.resize(8);
-    std::unordered_set<uint64_t>& used = names.used;
-    if (used.insert(PackedName(base)).second) return base;
-    for (int32_t& n = ++names.next_number[base];; ++n) {
-        const std::string number = std::to_string(n);
-        std::string candidate = base.substr(0, 8 - std::min<size_t>(8, number.size())) + number;
-        if (used.insert(PackedName(candidate)).second) return candidate;
+    if (names.used.Insert(PackedName(base))) return base;
+    // The tries are made in a buffer: most of them find the name taken.
+    char candidate[24];
+    for (int32_t& n = ++names.next_number[PackedName(base)];; ++n) {
+        char digits[12];
+        const char* digits_end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        const size_t digit_count = static_cast<size_t>(digits_end - digits);
+        const size_t kept = std::min(base.size(), 8 - std::min<size_t>(8, digit_count));
+        std::memcpy(candidate, base.data(), kept);
+        std::memcpy(candidate + kept, digits, digit_count);
+        const std::string_view name(candidate, kept + digit_count);
+        if (names.used.Insert(PackedName(name))) return std::string(name);
     }
 }
 
@@ -99,8 +106,7 @@ std::vector<GameSpec> SyntheticGameSpecs(int32_t count) {
     Rng rng(0x5EED0F6A3E5ull);
     const int32_t maker_count = std::clamp(count / 20, 8, 5000);
     const int32_t board_count = static_cast<int32_t>(Boards().size());
-    NameSpace used;
-    used.used.reserve(static_cast<size_t>(count) * 2);
+    NameSpace used{NumberSet(static_cast<size_t>(count)), {}};
     std::vector<GameSpec> games;
     games.reserve(count);
     std::vector<int32_t> parents;  // indexes of earlier sets without a parent

@@ -5,7 +5,11 @@
 // 65,536 synthetic games.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "catalogue.h"
 #include "loaded_game.h"
 #include "mixer.h"
+#include "pack_catalogue.h"
 
 namespace {
 
@@ -76,6 +81,75 @@ void BM_BuildCatalogue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildCatalogue)->Arg(0)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A DAT of `count` music packs of 4 to 19 files, a third of them clones, as
+// the DAT tool writes them for a big collection (about 1 KB a pack).
+std::string GeneratedDat(int32_t count) {
+    static const char* const kSystems[] = {"Sega Mega Drive", "Nintendo Entertainment System",
+                                           "Super Nintendo",  "Game Boy",
+                                           "PC Engine",       "MSX"};
+    static const char* const kWords[] = {"Super", "Mega",   "Final",   "Cosmic", "Fighter",
+                                         "Racer", "Quest",  "Warrior", "Knight", "Panic",
+                                         "Iron",  "Legend", "Squad",   "Hunter", "Storm"};
+    uint32_t seed = 22;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    std::string dat =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<datafile>\n\t<header>\n"
+        "\t\t<name>Generated packs</name>\n\t</header>\n";
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string name = "pk" + std::to_string(100000 + i).substr(1);
+        dat += "\t<game name=\"" + name + "\"";
+        if (i > 0 && next(3) == 0)
+            dat += " cloneof=\"pk" +
+                   std::to_string(100000 + i - 1 - next(std::min(i, 50))).substr(1) + "\"";
+        dat += ">\n\t\t<description>" + std::string(kWords[next(15)]) + " " + kWords[next(15)] +
+               " (Pack " + std::to_string(i) + ")</description>\n";
+        dat += "\t\t<year>" + std::to_string(1978 + next(30)) + "</year>\n";
+        dat += "\t\t<manufacturer>Maker " + std::to_string(next(2000)) + "</manufacturer>\n";
+        dat += std::string("\t\t<system>") + kSystems[next(6)] + "</system>\n";
+        const uint32_t files = 4 + next(16);
+        for (uint32_t f = 1; f <= files; ++f) {
+            char crc[9];
+            std::snprintf(crc, sizeof crc, "%08x", next(0x7FFFFFFF));
+            dat += "\t\t<rom name=\"" + std::to_string(f) + " " + kWords[next(15)] + " " +
+                   kWords[next(15)] + ".vgz\" size=\"" + std::to_string(2000 + next(400000)) +
+                   "\" crc=\"" + crc + "\"/>\n";
+        }
+        dat += "\t</game>\n";
+    }
+    return dat + "</datafile>\n";
+}
+
+// Reading the DATs of the user's packs at engine start: 65,536 packs in one
+// DAT (64 MB), the demo games hidden.
+void BM_BuildCatalogueFromDat(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("arcsnd-bench-dats-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "packs.dat", std::ios::binary)
+        << GeneratedDat(static_cast<int32_t>(state.range(0)));
+    setenv("ARCSND_DEMO_GAMES", "0", 1);
+    for (auto _ : state) {
+        auto games = arcsnd::Catalogue::FromEnvironment({folder.string()});
+        state.counters["games"] = games->GameCount();
+        state.PauseTiming();
+        games.reset();  // the engine keeps its catalogue
+        state.ResumeTiming();
+    }
+    unsetenv("ARCSND_DEMO_GAMES");
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+// CPU time of every thread: big DATs are read by two.
+BENCHMARK(BM_BuildCatalogueFromDat)
+    ->Arg(65536)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void SetGames(int64_t count) {
     if (count) {

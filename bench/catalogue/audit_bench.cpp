@@ -204,15 +204,17 @@ void BM_RescanIndexed(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
 }
 
-// The library again with nothing changed: every zip's size and time match the
-// zip cache, so no zip is opened.
+// The library again with nothing changed, as the ROM browser rescans it: every
+// zip's size and time match the zip cache, so no zip is opened, and the
+// engine's answers are kept from the first rescan.
 void BM_RescanUnchanged(benchmark::State& state) {
     Library& lib = LibraryFor(state);
     GameCatalogue catalogue = lib.catalogue;
     std::atomic<bool> stop{false};
     ZipListingCache zips;
-    RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips);
-    for (auto _ : state) RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips);
+    std::shared_ptr<const SetRomTable> sets;
+    RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips, &sets);
+    for (auto _ : state) RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips, &sets);
     SetCounters(state, catalogue);
     state.counters["zips_read"] = static_cast<double>(zips.ReadsThisRun());
 }

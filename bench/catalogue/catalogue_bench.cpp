@@ -47,11 +47,16 @@ public:
 };
 
 // A program folder whose lists/en/ holds titles.txt with one line per game
-// and a track list for every second game.
+// and a track list for every second game; lists/jp/titles.txt names three
+// games, as the tables that come with the program do.
 class ListFolder {
 public:
     ListFolder() {
         std::filesystem::create_directories(AppDir() + "lists/en");
+        std::filesystem::create_directories(AppDir() + "lists/jp");
+        std::ofstream few_titles(AppDir() + "lists/jp/titles.txt", std::ios::binary);
+        for (int32_t i : {5, kGames / 2, kGames - 1})
+            few_titles << SetName(i) << "\tLocalized Title " << i << "\r\n";
         std::ofstream titles(AppDir() + "lists/en/titles.txt", std::ios::binary);
         for (int32_t i = 0; i < kGames; ++i) {
             titles << SetName(i) << "\tLocalized Title " << i << "\tSort Key " << i << "\r\n";
@@ -82,6 +87,15 @@ void BM_Load_jlst(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Load_jlst(catalogue, app_dir, "lists/en/"));
 }
 BENCHMARK(BM_Load_jlst)->Unit(benchmark::kMillisecond);
+
+// The usual case at start-up: a table of a few lines against a large catalogue.
+void BM_Load_jlstFewTitles(benchmark::State& state) {
+    ManyGamesEngine engine;
+    GameCatalogue catalogue = BuildCatalogue(engine);
+    const std::string app_dir = SharedListFolder().AppDir();
+    for (auto _ : state) benchmark::DoNotOptimize(Load_jlst(catalogue, app_dir, "lists/jp/"));
+}
+BENCHMARK(BM_Load_jlstFewTitles)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshListFlags(benchmark::State& state) {
     ManyGamesEngine engine;

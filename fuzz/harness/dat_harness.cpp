@@ -36,7 +36,7 @@ std::string CheckGames(const std::vector<arcsnd::DatGame>& games) {
             HasControlCharacter(game.year) || HasControlCharacter(game.system))
             return "a catalogue text holds a control character";
         if (game.roms.empty()) return "a game without files";
-        for (const arcsnd::DatRom& rom : game.roms) {
+        for (const arcsnd::RomImage& rom : game.roms) {
             if (rom.name.empty() || HasControlCharacter(rom.name)) return "a bad file name";
         }
     }

@@ -138,13 +138,13 @@ void ConnectPlayerToWindows(PlayerWindow& player, const Windows& windows) {
 Windows CreateWindows(Program& program) {
     Windows windows;
     program.CreatingWindows = true;
-    windows.player = new PlayerWindow(program);
+    windows.player = new PlayerWindow(program, PlayerWindow::EngineStart::InBackground);
     // The list window's gain label is written from the state this sets.
     windows.player->SetNormalize(program.settings.NORMALIZE);
     windows.track_list = new TrackListWindow(program, windows.player);
-    // The browser's list waits until the player window (and the list window,
-    // when it shows at start) is on screen; opening the browser earlier builds
-    // it then.
+    // The browser's statuses and list wait until the player window (and the
+    // list window, when it shows at start) is on screen; opening the browser
+    // earlier reads and builds them then.
     windows.rom_browser =
         new RomBrowserWindow(program, windows.player, RomBrowserWindow::ListBuild::OnFirstUse);
     RomBrowserWindow* rom_browser = windows.rom_browser;
@@ -184,6 +184,10 @@ Windows CreateWindows(Program& program) {
             if (!grow.isNull()) track_list->resize(track_list->size() + grow);
             if (!shift.isNull()) track_list->move(track_list->pos() + shift);
         });
+    // The engine has started meanwhile (or is waited for here). The ROM
+    // statuses are read with the browser's list, once the windows are up.
+    windows.player->FinishEngineStart();
+    rom_browser->ShowEngineVersion();
     program.CreatingWindows = false;
     return windows;
 }

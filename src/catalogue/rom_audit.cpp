@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::string_view kNotFound = "Not found";
 
-std::shared_ptr<const ZipListing> ReadListing(const FoundZip& zip) {
-    return std::make_shared<const ZipListing>(ReadZipDirectory(zip.path));
-}
-
 std::optional<ZipListing> ReadZipIndex(const std::string& path) {
     ZipListing listing(ReadZipDirectory(path));
     if (!listing.Readable()) return std::nullopt;
@@ -29,10 +25,6 @@ constexpr int32_t kMaxRomFiles = 32767;
 
 int32_t RomCount(EngineApi& engine, int32_t game) {
     return std::clamp(engine.InfoInt(ARCSND_INFO_ROM_COUNT, game), 0, kMaxRomFiles);
-}
-
-uint32_t RomCrc(EngineApi& engine, int32_t rom, int32_t game) {
-    return static_cast<uint32_t>(engine.InfoInt(ARCSND_INFO_ROM_CRC, RomImageArgument(rom, game)));
 }
 
 std::string WrongCrcText(uint32_t crc, std::string_view suffix) {
@@ -50,51 +42,43 @@ bool InRange(const GameCatalogue& catalogue, int32_t game) {
 
 }  // namespace
 
-SetRomQuery QuerySetRoms(const GameCatalogue& catalogue, EngineApi& engine, int32_t game) {
-    SetRomQuery query;
-    if (!InRange(catalogue, game)) return query;
-    const GameRecord& set = catalogue.games[static_cast<size_t>(game)];
-    query.zip = set.Zip;
-    query.clone = engine.InfoInt(ARCSND_INFO_HAS_PARENT, game) == 1;
-    if (query.clone) query.parent = set.Parent;
-    const int32_t count = RomCount(engine, game);
-    query.crcs.resize(static_cast<size_t>(count));
-    for (int32_t j = 0; j < count; ++j) {
-        const uint32_t crc = RomCrc(engine, j, game);
-        query.crcs[static_cast<size_t>(j)] = crc;
-        if (crc == 0) {
-            query.zero_crc_names.emplace_back(
-                j, engine.InfoStr(ARCSND_TEXT_ROM_NAME, RomImageArgument(j, game)));
-        }
-    }
-    return query;
-}
-
-RomStatus AuditQueriedSet(const SetRomQuery& query, const std::vector<std::string>& rom_dirs,
-                          const ZipListingSource& listings) {
-    const std::optional<FoundZip> own_zip = FindSetZipFile(rom_dirs, query.zip);
-    std::optional<FoundZip> parent_zip;
-    if (query.clone) parent_zip = FindSetZipFile(rom_dirs, query.parent);
+RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const FoundZip* parent_zip,
+                        const ZipListingSource& listings) {
+    if (!roms.clone) parent_zip = nullptr;
     if (!own_zip && !parent_zip) return RomStatus::Missing;
 
-    const size_t count = query.crcs.size();
-    std::vector<bool> found(count, false);
+    const size_t count = roms.crcs.size();
+    if (count == 0) return RomStatus::OK;
+    // Most sets have a handful of files: their marks fit in one word.
+    constexpr size_t kInlineMarks = 64;
+    uint64_t inline_found = 0;
+    std::vector<bool> found_more;
+    if (count > kInlineMarks) found_more.assign(count, false);
+    auto found = [&](size_t j) {
+        return count > kInlineMarks ? bool(found_more[j]) : ((inline_found >> j) & 1) != 0;
+    };
+    auto mark = [&](size_t j) {
+        if (count > kInlineMarks) {
+            found_more[j] = true;
+        } else {
+            inline_found |= uint64_t{1} << j;
+        }
+    };
     size_t remaining = count;
-    if (remaining == 0) return RomStatus::OK;
 
     if (own_zip) {
-        const std::shared_ptr<const ZipListing> own = listings(*own_zip);
-        if (own->Readable()) {
+        const ZipListing& own = listings(*own_zip);
+        if (own.Readable()) {
             for (size_t j = 0; j < count; ++j) {
-                if (own->HasCrc(query.crcs[j])) {
-                    found[j] = true;
+                if (own.HasCrc(roms.crcs[j])) {
+                    mark(j);
                     --remaining;
                 }
             }
             // A file with expected CRC 0 also counts when its name is there.
-            for (const auto& [j, name] : query.zero_crc_names) {
-                if (!found[j] && own->FindByName(name)) {
-                    found[j] = true;
+            for (const auto& [j, name] : roms.zero_crc_names) {
+                if (!found(j) && own.FindByName(name)) {
+                    mark(j);
                     --remaining;
                 }
             }
@@ -105,10 +89,10 @@ RomStatus AuditQueriedSet(const SetRomQuery& query, const std::vector<std::strin
     // The parent supplies CRC matches only: a CRC-0 file present there just by
     // name stays missing, unlike in the detailed audit.
     if (parent_zip) {
-        const std::shared_ptr<const ZipListing> parent = listings(*parent_zip);
-        if (parent->Readable()) {
+        const ZipListing& parent = listings(*parent_zip);
+        if (parent.Readable()) {
             for (size_t j = 0; j < count; ++j) {
-                if (!found[j] && parent->HasCrc(query.crcs[j])) --remaining;
+                if (!found(j) && parent.HasCrc(roms.crcs[j])) --remaining;
             }
         }
     }
@@ -118,7 +102,17 @@ RomStatus AuditQueriedSet(const SetRomQuery& query, const std::vector<std::strin
 RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
                    const std::vector<std::string>& rom_dirs, int32_t game) {
     if (!InRange(catalogue, game)) return RomStatus::Missing;
-    return AuditQueriedSet(QuerySetRoms(catalogue, engine, game), rom_dirs, ReadListing);
+    const SetRomTable table(catalogue, engine, game, game + 1);
+    const SetRoms roms = table.Roms(game);
+    const std::optional<FoundZip> own_zip = FindSetZipFile(rom_dirs, roms.zip);
+    std::optional<FoundZip> parent_zip;
+    if (roms.clone) parent_zip = FindSetZipFile(rom_dirs, roms.parent);
+    std::vector<ZipListing> read;
+    read.reserve(2);  // never regrown: the audit holds references to them
+    return AuditFoundSet(roms, own_zip ? &*own_zip : nullptr, parent_zip ? &*parent_zip : nullptr,
+                         [&read](const FoundZip& zip) -> const ZipListing& {
+                             return read.emplace_back(ReadZipDirectory(zip.path));
+                         });
 }
 
 DetailedAudit AuditSetDetailed(GameCatalogue& catalogue, EngineApi& engine,

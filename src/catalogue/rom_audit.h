@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/rom_directories.h"
+#include "catalogue/set_rom_table.h"
 #include "catalogue/zip_listing.h"
 
 #include "model/engine_api.h"
@@ -45,28 +46,17 @@ struct DetailedAudit {
 RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,
                    const std::vector<std::string>& rom_dirs, int32_t game);
 
-// What the batch audit needs of a set from the engine and the catalogue, taken
-// on the thread that may query the engine so that the zips can be looked at on
-// any other.
-struct SetRomQuery {
-    std::string zip;     // the set's zip name, without ".zip"
-    std::string parent;  // the parent's zip name for a clone, else empty
-    bool clone = false;
-    std::vector<uint32_t> crcs;  // expected CRC-32 of each ROM file
-    // The file number and name of each file whose expected CRC is 0, in file order.
-    std::vector<std::pair<size_t, std::string>> zero_crc_names;
-};
-SetRomQuery QuerySetRoms(const GameCatalogue& catalogue, EngineApi& engine, int32_t game);
+// The listing of a zip found by FindSetZipFile (an
+// unreadable zip gives a listing that is not Readable); the listing stays
+// valid for as long as the audit that asked for it runs.
+using ZipListingSource = std::function<const ZipListing&(const FoundZip&)>;
 
-// The listing of a zip found by FindSetZipFile; never null (an unreadable zip
-// gives a listing that is not Readable).
-using ZipListingSource = std::function<std::shared_ptr<const ZipListing>(const FoundZip&)>;
-
-// AuditSet from a query: looks the zips up in `rom_dirs` and takes their
-// listings from `listings` only when the decision needs them. Touches neither
-// the engine nor the catalogue, so it runs on any thread.
-RomStatus AuditQueriedSet(const SetRomQuery& query, const std::vector<std::string>& rom_dirs,
-                          const ZipListingSource& listings);
+// AuditSet from the set's ROMs and its zips as found (null when absent; the
+// parent's is looked at only for a clone), taking their listings from
+// `listings` only when the decision needs them. Touches neither the engine nor
+// the catalogue, so it runs on any thread.
+RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const FoundZip* parent_zip,
+                        const ZipListingSource& listings);
 
 // Detailed audit of one set with a text per ROM file; also sets the game's
 // Status and keeps AvailableCount exact. HasList is left to the caller

@@ -116,7 +116,8 @@ void RomBrowserWindow::StartRescan(bool full) {
         rescan_wake_posted_ = false;
         rescan_session_ = std::make_unique<RescanSession>(
             catalogue_, *program_.engine, ResolveRomDirectories(settings_.ROM_PATH, state.AppDir),
-            *zip_cache_, [this] { WakeRescan(); }, RescanOptions{.full = full});
+            *zip_cache_, [this] { WakeRescan(); }, RescanOptions{.full = full}, rescan_sets_);
+        rescan_sets_ = rescan_session_->Sets();
     } catch (const std::exception& error) {
         ShowError(this, std::string("The rescan stopped early. ") + error.what());
         LeaveRescanState();

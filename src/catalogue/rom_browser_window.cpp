@@ -112,7 +112,10 @@ RomBrowserWindow::RomBrowserWindow(Program& program, QWidget* owner, ListBuild l
     if (list_build == ListBuild::AtCreation) EnsureListBuilt();
 }
 
-RomBrowserWindow::~RomBrowserWindow() { WriteRomStatusCache(); }
+// Statuses never read are not the library's: the cache on disk stays as it is.
+RomBrowserWindow::~RomBrowserWindow() {
+    if (catalogue_read_) WriteRomStatusCache();
+}
 
 void RomBrowserWindow::CreateControls() {
     resize(kDesignWidth, kDesignHeight);
@@ -340,9 +343,6 @@ QWidget* RomBrowserWindow::CreateBrowserPage() {
 
 void RomBrowserWindow::Initialize() {
     header_->SetSortArrow(-1, true);
-    setWindowTitle(
-        QString::fromStdString("ArcSnd " + program_.engine->InfoStr(ARCSND_TEXT_VERSION, 0)));
-    progress_bar_->setRange(0, ProgressMaximum(catalogue_.GameCount()));
     LayOutStatusBar();
     ApplyListFont();
     // An index outside the three items selects none.
@@ -364,6 +364,18 @@ void RomBrowserWindow::Initialize() {
     resize(bounds.w, bounds.h);
     // 7, 8.
     ApplyColumnSettings();
+}
+
+void RomBrowserWindow::ShowEngineVersion() {
+    setWindowTitle(
+        QString::fromStdString("ArcSnd " + program_.engine->InfoStr(ARCSND_TEXT_VERSION, 0)));
+}
+
+void RomBrowserWindow::ReadCatalogue() {
+    if (catalogue_read_) return;
+    catalogue_read_ = true;
+    ShowEngineVersion();
+    progress_bar_->setRange(0, ProgressMaximum(catalogue_.GameCount()));
     ReadRomStatuses();
 }
 
@@ -371,6 +383,7 @@ void RomBrowserWindow::Initialize() {
 // with a large catalogue, so the program does it once its player window shows.
 void RomBrowserWindow::EnsureListBuilt() {
     if (list_built_) return;
+    ReadCatalogue();
     list_built_ = true;
     FillManufacturerBox();
     SelectSystemItem();

@@ -47,9 +47,11 @@ class RomBrowserWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // When the list's rows, filter boxes and selection are made: at creation,
-    // or at the first show or EnsureListBuilt, whichever comes first. Either
-    // way the window shows the same list.
+    // When the catalogue is read (the caption's engine version, the ROM
+    // statuses) and the list's rows, filter boxes and selection are made: at
+    // creation, or the catalogue at ReadCatalogue and the list at the first
+    // show or EnsureListBuilt, whichever comes first (each reads the catalogue
+    // first if needed). Either way the window shows the same list.
     enum class ListBuild {
         AtCreation,
         OnFirstUse
@@ -58,6 +60,13 @@ public:
     RomBrowserWindow(Program& program, QWidget* owner,
                      ListBuild list_build = ListBuild::AtCreation);
     ~RomBrowserWindow() override;
+
+    // Takes the engine's version into the caption.
+    void ShowEngineVersion();
+    // Takes the engine's version into the caption and the ROM statuses into
+    // the catalogue (from the status cache, else by looking for the zips),
+    // once; later calls do nothing.
+    void ReadCatalogue();
 
     // Fills the filter boxes, filters and sorts the list and selects the
     // saved game, once; later calls do nothing.
@@ -175,11 +184,14 @@ private:
     std::unique_ptr<GameSearchIndex> search_index_;  // built on the first search
     std::vector<QString> search_words_;              // folded words of the search field
     std::string selected_zip_;
+    bool catalogue_read_ = false;
     bool list_built_ = false;
     bool scan_running_ = false;
     std::atomic<bool> scan_stop_requested_{false};  // "Cancel" asked the running rescan to stop
     // The zip directories of the last rescan, read from their file at the first rescan.
     std::unique_ptr<ZipListingCache> zip_cache_;
+    // The engine's answers about every set, asked at the first rescan.
+    std::shared_ptr<const SetRomTable> rescan_sets_;
     bool rescan_waiting_ = false;                  // it waits for the workers' next result
     std::atomic<bool> rescan_wake_posted_{false};  // a worker's wake-up is on its way
     // The running rescan; declared last of these, so its workers end first.

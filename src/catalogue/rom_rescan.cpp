@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "catalogue/rom_audit.h"
@@ -27,71 +28,56 @@ double RescanPercent(int32_t game, int32_t game_count) {
 
 RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
                              std::vector<std::string> rom_dirs, ZipListingCache& zips,
-                             std::function<void()> result_ready, const RescanOptions& options)
+                             std::function<void()> result_ready, const RescanOptions& options,
+                             std::shared_ptr<const SetRomTable> sets)
     : catalogue_(catalogue),
       zips_(zips),
       rom_dirs_(std::move(rom_dirs)),
       result_ready_(std::move(result_ready)),
       options_(options),
       game_count_(catalogue.GameCount()),
+      sets_(std::move(sets)),
       results_(new std::atomic<uint8_t>[static_cast<size_t>(std::max(game_count_, 0))]()) {
     zips_.BeginRun(!options_.full);
-    queries_.resize(static_cast<size_t>(game_count_));
     const int32_t chunks = (game_count_ + kSetsPerChunk - 1) / kSetsPerChunk;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(chunks, 1));
     workers_ = std::make_unique<QThreadPool>();
     workers_->setMaxThreadCount(threads);
+    if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
+        sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
+    }
     for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
-
-    // The workers read the first zips while the engine is asked about the rest.
-    try {
-        for (int32_t game = 0; game < game_count_; ++game) {
-            queries_[static_cast<size_t>(game)] = QuerySetRoms(catalogue_, engine, game);
-            if ((game + 1) % kSetsPerChunk == 0) PublishQueries(game + 1);
-        }
-        PublishQueries(game_count_);
-    } catch (...) {
-        cancelled_ = true;
-        PublishQueries(queries_ready_.load());
-        workers_->waitForDone();
-        throw;
-    }
-}
-
-void RescanSession::PublishQueries(int32_t end) {
-    {
-        std::lock_guard lock(wait_mutex_);
-        queries_ready_ = end;
-    }
-    queries_arrived_.notify_all();
-}
-
-bool RescanSession::AwaitQueries(int32_t end) {
-    if (queries_ready_.load() >= end) return true;
-    std::unique_lock lock(wait_mutex_);
-    queries_arrived_.wait(lock, [&] { return cancelled_.load() || queries_ready_.load() >= end; });
-    return !cancelled_.load();
 }
 
 RescanSession::~RescanSession() {
-    {
-        std::lock_guard lock(wait_mutex_);
-        cancelled_ = true;
-    }
-    queries_arrived_.notify_all();
+    cancelled_ = true;
     workers_->waitForDone();
 }
 
 void RescanSession::Work() {
-    const ZipListingSource listings = [this](const FoundZip& zip) { return zips_.Listing(zip); };
+    // A set looks at two zips at most; their listings live until its verdict.
+    std::shared_ptr<const ZipListing> held[2];
+    size_t held_count = 0;
+    const ZipListingSource listings = [&](const FoundZip& zip) -> const ZipListing& {
+        std::shared_ptr<const ZipListing>& listing = held[held_count++];
+        listing = zips_.Listing(zip);
+        return *listing;
+    };
     while (!cancelled_.load()) {
         const int32_t first = next_chunk_.fetch_add(1) * kSetsPerChunk;
         if (first >= game_count_) break;
         const int32_t end = std::min(first + kSetsPerChunk, game_count_);
-        if (!AwaitQueries(end)) break;
         for (int32_t game = first; game < end && !cancelled_.load(); ++game) {
-            const RomStatus status =
-                AuditQueriedSet(queries_[static_cast<size_t>(game)], rom_dirs_, listings);
+            // One stat per zip, made on the workers: on the file systems
+            // measured, probing the names of the sets in parallel costs less
+            // than one directory read before them.
+            const SetRoms roms = sets_->Roms(game);
+            const std::optional<FoundZip> own_zip = FindSetZipFile(rom_dirs_, roms.zip);
+            std::optional<FoundZip> parent_zip;
+            if (roms.clone) parent_zip = FindSetZipFile(rom_dirs_, roms.parent);
+            held_count = 0;
+            const RomStatus status = AuditFoundSet(roms, own_zip ? &*own_zip : nullptr,
+                                                   parent_zip ? &*parent_zip : nullptr, listings);
             results_[static_cast<size_t>(game)].store(static_cast<uint8_t>(status) + 1);
         }
         {
@@ -171,9 +157,12 @@ RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::vector<std::string>& rom_dirs,
                             const std::atomic<bool>& stop_requested,
                             const std::function<void(const RescanReport&)>& report,
-                            const RescanOptions& options, ZipListingCache* zips) {
+                            const RescanOptions& options, ZipListingCache* zips,
+                            std::shared_ptr<const SetRomTable>* sets) {
     ZipListingCache own_zips;
-    RescanSession session(catalogue, engine, rom_dirs, zips ? *zips : own_zips, {}, options);
+    RescanSession session(catalogue, engine, rom_dirs, zips ? *zips : own_zips, {}, options,
+                          sets ? *sets : nullptr);
+    if (sets) *sets = session.Sets();
     while (true) {
         const RescanSession::Step step = session.Advance(stop_requested.load());
         if (step == RescanSession::Step::Waiting) {

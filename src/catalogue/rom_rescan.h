@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/rom_audit.h"
+#include "catalogue/set_rom_table.h"
 
 #include "model/engine_api.h"
 #include "model/rom_list.h"
@@ -70,15 +71,17 @@ public:
         Done,     // PendingReport is the final report; Outcome is final
     };
 
-    // Starts the workers and asks the engine about every set on this thread
-    // meanwhile (no worker touches the engine or the catalogue), handing the
-    // answers over a chunk of sets at a time; returns once all are asked. The
-    // workers take unchanged zips from `zips` unless options.full is set.
+    // Asks the engine about every set on this thread, then starts the workers
+    // (no worker touches the engine or the catalogue) and returns. The workers take
+    // unchanged zips from `zips` unless options.full is set. `sets`, the
+    // engine's answers kept from an earlier rescan of this catalogue, spares
+    // asking again when it covers every set; the engine's ROM lists do not
+    // change while the program runs.
     // `result_ready` runs on a worker thread whenever results came in; it may
     // be empty.
     RescanSession(GameCatalogue& catalogue, EngineApi& engine, std::vector<std::string> rom_dirs,
                   ZipListingCache& zips, std::function<void()> result_ready,
-                  const RescanOptions& options);
+                  const RescanOptions& options, std::shared_ptr<const SetRomTable> sets = nullptr);
     // Stops the workers and waits for them.
     ~RescanSession();
     RescanSession(const RescanSession&) = delete;
@@ -94,11 +97,11 @@ public:
     // Blocks until the next set's result is in, for a caller without an event loop.
     void WaitForResult();
     RescanOutcome Outcome() const { return outcome_; }
+    // The engine's answers this rescan used, for the next one.
+    const std::shared_ptr<const SetRomTable>& Sets() const { return sets_; }
 
 private:
     void Work();
-    bool AwaitQueries(int32_t end);
-    void PublishQueries(int32_t end);
     bool ResultIn(int32_t game) const;
     Step Finish();
     void Send(int32_t next_game);
@@ -109,11 +112,8 @@ private:
     const std::function<void()> result_ready_;
     const RescanOptions options_;
     const int32_t game_count_;
-    // Filled on the session's thread while the workers start on the sets
-    // before queries_ready_; read-only to them.
-    std::vector<SetRomQuery> queries_;
-    std::atomic<int32_t> queries_ready_{0};
-    std::condition_variable queries_arrived_;
+    // Built before the workers start; read-only to them.
+    std::shared_ptr<const SetRomTable> sets_;
     // A set's status + 1 once a worker judged it; 0 while it waits.
     std::unique_ptr<std::atomic<uint8_t>[]> results_;
     std::atomic<int32_t> next_chunk_{0};
@@ -142,8 +142,11 @@ private:
 // audited, and statuses already audited keep their new values. The caller
 // refreshes list flags before and leaves its rescan state after; this function
 // throws nothing itself, but an exception from `report` passes through.
+// `sets`, when given, carries the engine's answers from one rescan of this
+// catalogue to the next, as RescanSession takes them.
 RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::vector<std::string>& rom_dirs,
                             const std::atomic<bool>& stop_requested,
                             const std::function<void(const RescanReport&)>& report,
-                            const RescanOptions& options = {}, ZipListingCache* zips = nullptr);
+                            const RescanOptions& options = {}, ZipListingCache* zips = nullptr,
+                            std::shared_ptr<const SetRomTable>* sets = nullptr);

@@ -7,6 +7,9 @@
 SteadyLabelBox::SteadyLabelBox(QLabel* label, const QString& widest_text, QWidget* parent)
     : QWidget(parent), label_(label), widest_text_(widest_text) {
     label_->setParent(this);
+    // Opaque, in the window's own colour: a new text paints the label alone,
+    // not this box and the window underneath it as well.
+    label_->setAutoFillBackground(true);
     label_->setGeometry(rect());
     setSizePolicy(label_->sizePolicy());
 }

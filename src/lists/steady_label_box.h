@@ -11,7 +11,7 @@ class QLabel;
 // window's layout at every setText, and the player rewrites the output level
 // many times a second. The box has no layout of its own: it asks for the
 // room of `widest_text` (no text the label gets is wider) and lays the label
-// over its whole area itself.
+// over its whole area itself. The label fills its own background.
 class SteadyLabelBox : public QWidget {
 public:
     SteadyLabelBox(QLabel* label, const QString& widest_text, QWidget* parent);

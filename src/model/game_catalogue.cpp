@@ -38,29 +38,37 @@ std::string_view TrimControls(std::string_view text) {
     return text;
 }
 
-using ZipIndex = std::unordered_map<std::string_view, size_t>;
+struct TitleTexts {
+    std::string desc;
+    std::string sort_desc;
+};
 
-// Position of the first game with each set name; the views point into the
-// catalogue's Zip texts, which title lines never change.
-ZipIndex IndexByZip(const GameCatalogue& catalogue) {
-    ZipIndex index;
-    index.reserve(catalogue.games.size());
-    for (size_t i = 0; i < catalogue.games.size(); ++i)
-        index.try_emplace(catalogue.games[i].Zip, i);
-    return index;
-}
+// The title table's texts by set name; a later line for a set replaces an
+// earlier one. Tables are far smaller than the catalogue, so the catalogue is
+// walked once against them instead of being indexed.
+using TitlesByZip = std::unordered_map<std::string, TitleTexts>;
 
-void ApplyTitleLine(std::string_view line, const ZipIndex& index, GameCatalogue& catalogue) {
+void ReadTitleLine(std::string_view line, TitlesByZip& titles) {
     if (line.substr(0, 2) == "//") return;
     const std::string_view trimmed = TrimControls(line);
     if (trimmed.empty()) return;
     std::vector<std::string> fields = SplitTabFields(trimmed);
     if (fields.size() < 2) return;
-    const auto found = index.find(fields[0]);
-    if (found == index.end()) return;
-    GameRecord& game = catalogue.games[found->second];
-    game.SortDesc = fields.size() >= 3 ? std::move(fields[2]) : fields[1];
-    game.Desc = std::move(fields[1]);
+    TitleTexts& texts = titles[std::move(fields[0])];
+    texts.sort_desc = fields.size() >= 3 ? std::move(fields[2]) : fields[1];
+    texts.desc = std::move(fields[1]);
+}
+
+// The first game of each set named in `titles` takes its texts.
+void ApplyTitles(TitlesByZip& titles, GameCatalogue& catalogue) {
+    for (GameRecord& game : catalogue.games) {
+        if (titles.empty()) return;
+        const auto found = titles.find(game.Zip);
+        if (found == titles.end()) continue;
+        game.Desc = std::move(found->second.desc);
+        game.SortDesc = std::move(found->second.sort_desc);
+        titles.erase(found);
+    }
 }
 
 // The growing line buffer of getline.
@@ -129,7 +137,8 @@ GameCatalogue BuildCatalogue(EngineApi& engine) {
             texts->second = {engine.InfoStr(ARCSND_TEXT_SYSTEM, board),
                              engine.InfoStr(ARCSND_TEXT_HARDWARE, board)};
         }
-        GameRecord game;
+        // Filled in place rather than built aside and moved in (eight texts a record).
+        GameRecord& game = catalogue.games.emplace_back();
         game.Zip = engine.InfoStr(ARCSND_TEXT_SET_NAME, i);
         game.Parent = engine.InfoStr(ARCSND_TEXT_PARENT, i);
         game.Desc = engine.InfoStr(ARCSND_TEXT_TITLE, i);
@@ -142,7 +151,6 @@ GameCatalogue BuildCatalogue(EngineApi& engine) {
         game.Index = i;
         game.Status = RomStatus::Missing;
         game.HasList = false;
-        catalogue.games.push_back(std::move(game));
     }
     return catalogue;
 }
@@ -155,7 +163,7 @@ std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
     if (file == nullptr) return std::strerror(errno);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
 
-    const ZipIndex index = IndexByZip(catalogue);
+    TitlesByZip titles;
     LineBuffer buffer;
     for (;;) {
         errno = 0;
@@ -163,9 +171,12 @@ std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
         if (length < 0) break;
         std::string_view line(buffer.data, static_cast<size_t>(length));
         if (line.ends_with('\n')) line.remove_suffix(1);
-        ApplyTitleLine(line, index, catalogue);
+        ReadTitleLine(line, titles);
     }
-    if (std::ferror(file)) return std::strerror(errno != 0 ? errno : EIO);
+    // What was read before an error still applies.
+    const int read_error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+    ApplyTitles(titles, catalogue);
+    if (read_error != 0) return std::strerror(read_error);
     return {};
 }
 

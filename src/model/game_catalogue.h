@@ -24,8 +24,8 @@ int32_t FindSet(const GameCatalogue& catalogue, std::string_view set_name);
 
 // Applies the title table app_dir + list_folder + "titles.txt" to Desc and
 // SortDesc. A missing table changes nothing. Returns an empty text on
-// success, otherwise the system's message for the read error; titles changed
-// before the error stay changed.
+// success, otherwise the system's message for the read error; the lines read
+// before the error are applied.
 std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
                       const std::string& list_folder);
 

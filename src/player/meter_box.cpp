@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 
 #include <cstring>
@@ -43,25 +44,37 @@ QRect TakeChangedRows(QImage& target, const QImage& source) {
 
 }  // namespace
 
-// One column of the meter on screen. Opaque, so that its repaints never reach
-// the level box and the panel's picture underneath; clicks go to the box.
-class MeterColumnView final : public QWidget {
+// Both columns of the meter on screen, in one widget so that a frame is one
+// paint with one painter. Shaped to the two columns and opaque there, so that
+// its repaints never reach the level box and the panel's picture underneath,
+// which show through the gap; clicks go to the box.
+class MeterColumnsView final : public QWidget {
 public:
-    MeterColumnView(QWidget* box, const QImage& shown, int x) : QWidget(box), shown_(shown) {
+    MeterColumnsView(QWidget* box, const QImage& left, const QImage& right)
+        : QWidget(box), left_(left), right_(right) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(x, 0, kMeterColumnWidth, kMeterStripRows);
+        setGeometry(0, 0, kRightColumnX + kMeterColumnWidth, kMeterStripRows);
+        setMask(QRegion(kLeftArea) + kRightArea);
     }
+
+    static constexpr QRect kLeftArea{0, 0, kMeterColumnWidth, kMeterStripRows};
+    static constexpr QRect kRightArea{kRightColumnX, 0, kMeterColumnWidth, kMeterStripRows};
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        DrawWholePixels(painter, shown_,
-                        event->rect() & QRect(0, 0, kMeterColumnWidth, kMeterStripRows));
+        const QRect area = event->rect();
+        if (area.intersects(kLeftArea)) DrawWholePixels(painter, left_, area & kLeftArea);
+        if (!area.intersects(kRightArea)) return;
+        // The right column's image starts at its own x 0.
+        painter.translate(kRightColumnX, 0);
+        DrawWholePixels(painter, right_, (area & kRightArea).translated(-kRightColumnX, 0));
     }
 
 private:
-    const QImage& shown_;
+    const QImage& left_;
+    const QImage& right_;
 };
 
 MeterPaintBox::MeterPaintBox(QWidget* parent)
@@ -75,8 +88,7 @@ MeterPaintBox::MeterPaintBox(QWidget* parent)
     setAccessibleName("Level meter");
     setAccessibleDescription("Level left 0, right 0");
     // Between and below the columns the level box shows through.
-    column_views_[0] = new MeterColumnView(this, shown_left_, 0);
-    column_views_[1] = new MeterColumnView(this, shown_right_, kRightColumnX);
+    columns_view_ = new MeterColumnsView(this, shown_left_, shown_right_);
 }
 
 void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level_left,
@@ -97,6 +109,12 @@ void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level
     if (!wait || QThread::currentThread() == thread()) return;
     lock.lock();
     drawn_.wait(lock, [&] { return taken_frame_ >= frame || cancelled_; });
+}
+
+void MeterPaintBox::AwaitTaken() {
+    if (QThread::currentThread() == thread()) return;
+    std::unique_lock lock(mutex_);
+    drawn_.wait(lock, [&] { return taken_frame_ >= offered_frame_ || cancelled_; });
 }
 
 void MeterPaintBox::Cancel() {
@@ -124,8 +142,9 @@ void MeterPaintBox::DrawMeter() {
     drawn_.notify_all();
     // Only the rows that changed are painted again; the level box between
     // and below the columns is left alone.
-    if (!changed_left.isEmpty()) column_views_[0]->update(changed_left);
-    if (!changed_right.isEmpty()) column_views_[1]->update(changed_right);
+    QRegion changed(changed_left);
+    changed += changed_right.translated(kRightColumnX, 0);
+    if (!changed.isEmpty()) columns_view_->update(changed);
     DescribeLevels(levels[0], levels[1]);
 }
 

@@ -31,7 +31,11 @@ public:
     // UI thread itself it never waits. Does nothing after Cancel.
     void Offer(const QImage& left, const QImage& right, int32_t level_left, int32_t level_right,
                bool wait);
-    // Any thread: releases a waiting Offer and makes every later one return at once.
+    // Any thread: returns once DrawMeter has taken the last frame offered, at
+    // once on the UI thread itself, after Cancel, or when none is pending.
+    void AwaitTaken();
+    // Any thread: releases a waiting Offer or AwaitTaken and makes every
+    // later one return at once.
     void Cancel();
 
     // UI thread: takes the last offered frame and repaints.
@@ -66,7 +70,7 @@ private:
     // UI thread only.
     QImage shown_left_;
     QImage shown_right_;
-    QWidget* column_views_[2] = {nullptr, nullptr};  // children that paint the shown columns
+    QWidget* columns_view_ = nullptr;  // the child that paints the shown columns
     QElapsedTimer description_age_;
     bool pressed_ = false;
 };

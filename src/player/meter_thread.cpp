@@ -61,14 +61,25 @@ void MeterThread::Frame() {
         ComposeMeterColumn(column_left_, strip, kLeftStripX, look.left);
         ComposeMeterColumn(column_right_, strip, kRightStripX, look.right);
     }
-    if (inputs_.box)
+    if (inputs_.box) {
         inputs_.box->Offer(column_left_, column_right_, state_.left.shown, state_.right.shown,
-                           !force_update_.load(std::memory_order_relaxed));
+                           false);
+        offered_frame_to_await_ = !force_update_.load(std::memory_order_relaxed);
+    }
+}
+
+void MeterThread::AwaitOfferedFrame() {
+    if (offered_frame_to_await_ && inputs_.box) inputs_.box->AwaitTaken();
+    offered_frame_to_await_ = false;
 }
 
 void MeterThread::Loop() {
     std::unique_lock lock(mutex_);
     while (!end_requested_) {
+        lock.unlock();
+        AwaitOfferedFrame();
+        lock.lock();
+        if (end_requested_) break;
         const auto frame_start = std::chrono::steady_clock::now();
         lock.unlock();
         Frame();

@@ -37,7 +37,10 @@ struct MeterInputs {
 // strip and hands them to the MeterBox. A frame that would look like the last
 // one handed over is not handed over, so a steady meter costs the UI thread
 // nothing. Without FORCE_UPDATE a frame waits until the UI thread has taken
-// it; with it, it never waits.
+// it; with it, it never waits. The wait is made when the next frame is due:
+// the UI thread has nearly always taken the frame by then, so the thread
+// wakes once a frame instead of twice, and the frames keep their timing (a
+// frame starts once its period has passed and the last one was taken).
 class MeterThread {
 public:
     MeterThread(MeterInputs inputs, std::function<void()> on_finished,
@@ -78,6 +81,8 @@ private:
     };
 
     void Loop();
+    // Waits until the UI thread took the frame offered last, if it has to.
+    void AwaitOfferedFrame();
 
     MeterInputs inputs_;
     std::function<void()> on_finished_;
@@ -90,6 +95,7 @@ private:
     QImage column_left_;
     QImage column_right_;
     std::optional<FrameLook> offered_look_;
+    bool offered_frame_to_await_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

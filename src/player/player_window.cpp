@@ -9,18 +9,18 @@
 #include <QScreen>
 #include <QThread>
 
+#include "engine/background_engine.h"
 #include "engine/engine_event_handler.h"
 #include "engine/engine_events.h"
-#include "engine/library_engine.h"
 #include "engine/rom_file_finder.h"
 #include "engine/worker_thread.h"
-#include "model/game_catalogue.h"
 #include "model/levels.h"
 #include "model/settings_file.h"
 #include "model/window_placement.h"
 #include "platform/file_locations.h"
 #include "platform/message_boxes.h"
 #include "player/display_panel.h"
+#include "player/engine_opening.h"
 #include "player/level_meter.h"
 #include "player/player_accessibility.h"
 #include "player/player_menus.h"
@@ -64,8 +64,12 @@ const char* ListFolderFor(Language language) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(Program& program)
-    : QWidget(nullptr), program_(program), settings_(program.settings), state_(program.state) {
+PlayerWindow::PlayerWindow(Program& program, EngineStart engine_start)
+    : QWidget(nullptr),
+      program_(program),
+      settings_(program.settings),
+      state_(program.state),
+      engine_start_(engine_start) {
     setObjectName("PlayerWindow");
     snapper_ = new WindowSnapper(*this, program_);
     event_target_ = MakeEventTarget();
@@ -159,10 +163,8 @@ void PlayerWindow::Initialize() {
     OpenEngine();
     SetListMode(false);
     SetAutoMove(settings_.AUTO_MOVE_ON);
-    BuildGameCatalogue();
     program_.engine->SetOption(ARCSND_OPT_NORMALIZE, state_.Normalizing ? 1 : 0);
     ApplyLanguage();
-    LoadLocalizedTitles();
     CreateTrackList();
     OpenMixer();
 }
@@ -288,24 +290,42 @@ void PlayerWindow::ApplyLanguage() {
 }
 
 void PlayerWindow::OpenEngine() {
-    EngineLibrary library = LoadEngineLibrary(state_.AppDir + "libarcsnd.so");
-    if (!library.error.empty()) {
-        MessageBoxes::Show(this, "Wicket - Error", QString::fromStdString(library.error),
-                           MessageBoxes::Icon::Error);
-    }
-    program_.engine = std::move(library.engine);
-    EngineApi& engine = *program_.engine;
-    engine.SetOption(ARCSND_OPT_RESERVED4, 14);
-    engine.SetOption(ARCSND_OPT_VOLUME, 100);
-    engine.SetOption(ARCSND_OPT_SAMPLE_RATE, settings_.SAMPLE_RATE);
-    engine.SetOption(ARCSND_OPT_RESERVED0, 0);
-    engine.SetOption(ARCSND_OPT_WAV_LOGGING, 0);
-    engine.SetOption(ARCSND_OPT_RESERVED5, 0);
-    engine.SetOption(ARCSND_OPT_STEREO_MIX, settings_.STEREO_MIX);
+    EngineOpening opening;
+    opening.library_path = state_.AppDir + "libarcsnd.so";
+    opening.sample_rate = settings_.SAMPLE_RATE;
+    opening.stereo_mix = settings_.STEREO_MIX;
+    opening.reset_normalize = settings_.RESET_NORMALIZE;
+    opening.data_folders = DataFolders(state_);
+    opening.list_folder = ListFolderFor(settings_.LANGUAGE);
     PublishEngineView();
     SetEngineEventSink(event_handler_.get());
-    engine.Init(nullptr, EngineCallback);
-    engine.SetOption(ARCSND_OPT_KEEP_NORMALIZE, settings_.RESET_NORMALIZE ? 0 : 1);
+    opened_engine_ = std::make_shared<OpenedEngine>();
+    if (engine_start_ == EngineStart::Now) {
+        program_.engine = OpenEngineAndCatalogue(opening, *opened_engine_);
+        FinishEngineStart();
+        return;
+    }
+    auto engine =
+        std::make_unique<BackgroundEngine>([opening = std::move(opening), opened = opened_engine_] {
+            return OpenEngineAndCatalogue(opening, *opened);
+        });
+    background_engine_ = engine.get();
+    program_.engine = std::move(engine);
+}
+
+void PlayerWindow::FinishEngineStart() {
+    if (!opened_engine_) return;
+    if (background_engine_) background_engine_->Started();
+    const std::shared_ptr<OpenedEngine> opened = std::move(opened_engine_);
+    program_.catalogue = std::move(opened->catalogue);
+    if (!opened->library_error.empty()) {
+        MessageBoxes::Show(this, "Wicket - Error", QString::fromStdString(opened->library_error),
+                           MessageBoxes::Icon::Error);
+    }
+    if (!opened->titles_error.empty()) {
+        MessageBoxes::Show(this, "Wicket : Error", QString::fromStdString(opened->titles_error),
+                           MessageBoxes::Icon::Error);
+    }
 }
 
 void PlayerWindow::showEvent(QShowEvent* event) {
@@ -458,16 +478,5 @@ void PlayerWindow::WriteSettingsFile() {
                            QString::fromStdString("The settings were not saved. " + error),
                            MessageBoxes::Icon::Error);
     }
-}
-void PlayerWindow::BuildGameCatalogue() { program_.catalogue = BuildCatalogue(*program_.engine); }
-
-void PlayerWindow::LoadLocalizedTitles() {
-    const std::string error =
-        Load_jlst(program_.catalogue,
-                  FirstFolderHolding(DataFolders(state_), state_.ListFolder + "titles.txt"),
-                  state_.ListFolder);
-    if (!error.empty())
-        MessageBoxes::Show(this, "Wicket : Error", QString::fromStdString(error),
-                           MessageBoxes::Icon::Error);
 }
 void PlayerWindow::CreateTrackList() {}

@@ -17,8 +17,10 @@
 #include "player/meter_thread.h"
 #include "player/theme_file.h"
 
+class BackgroundEngine;
 class DisplayPanel;
 class EngineEventHandler;
+struct OpenedEngine;
 class EngineEventTarget;
 class LevelMeter;
 class MeterPaintBox;
@@ -44,8 +46,19 @@ class PlayerWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PlayerWindow(Program& program);
+    // Whether the engine is opened and the catalogue built before the
+    // constructor returns, or on a thread of their own while the other
+    // windows are made, until FinishEngineStart.
+    enum class EngineStart {
+        Now,
+        InBackground
+    };
+    explicit PlayerWindow(Program& program, EngineStart engine_start = EngineStart::Now);
     ~PlayerWindow() override;
+
+    // Waits for an engine started in the background, takes its catalogue and
+    // names what went wrong; nothing when it has been done.
+    void FinishEngineStart();
 
     // The track list window, moved along with this one while attached.
     void AttachListWindow(QWidget* list);
@@ -235,8 +248,6 @@ private:
     void ShowTrackListWindow();
     void ReadSettingsFile();
     void WriteSettingsFile();
-    void BuildGameCatalogue();
-    void LoadLocalizedTitles();
     void CreateTrackList();
     void OnClockTick();
 
@@ -244,6 +255,10 @@ private:
     Settings& settings_;
     PlayerState& state_;
 
+    EngineStart engine_start_;
+    // Shared with the start thread, which fills it; null once taken.
+    std::shared_ptr<OpenedEngine> opened_engine_;
+    BackgroundEngine* background_engine_ = nullptr;  // program_.engine while it starts
     bool shown_once_ = false;
     bool closed_ = false;
     bool pump_thread_running_ = false;

@@ -138,8 +138,8 @@ TEST_F(AuditReportTest, TheFixdatReadBackByTheEngineHoldsExactlyTheMissingAndWro
     std::vector<std::pair<std::string, std::vector<Rom>>> read;
     for (const arcsnd::DatGame& game : games) {
         std::vector<Rom> roms;
-        for (const arcsnd::DatRom& rom : game.roms) {
-            roms.push_back({rom.name, rom.size, rom.crc, rom.crc_known});
+        for (const arcsnd::RomImage& rom : game.roms) {
+            roms.push_back({rom.name, rom.size, rom.listed_crc, rom.crc_known});
         }
         read.emplace_back(game.name, std::move(roms));
     }

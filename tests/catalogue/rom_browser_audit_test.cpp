@@ -295,6 +295,25 @@ TEST_F(BrowserAudit, StatusCacheIsWrittenWhenTheWindowIsDestroyed) {
     EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
 }
 
+TEST_F(BrowserAudit, AWindowMadeBeforeTheCatalogueReadsTheStatusesAtFirstUseOnly) {
+    const std::string cache = "s0:=2\r\ns1:=1\r\n";
+    library_.app.Write(kStatusCacheFileName, cache);
+    // Gone before it read anything: the cache keeps the library's statuses.
+    delete new RomBrowserWindow(library_.program, &library_.owner,
+                                RomBrowserWindow::ListBuild::OnFirstUse);
+    EXPECT_EQ(cache, Cache());
+
+    auto* form = new RomBrowserWindow(library_.program, &library_.owner,
+                                      RomBrowserWindow::ListBuild::OnFirstUse);
+    for (GameRecord& set : library_.program.catalogue.games) set.Status = kOK;
+    form->EnsureListBuilt();
+    EXPECT_EQ((std::vector<RomStatus>{kProblem, kOK, kMissing, kMissing}), library_.Statuses());
+    EXPECT_EQ(QString("1"), Text(*form, "available_label_"));
+    delete form;
+    EXPECT_TRUE(Cache().ends_with("s0:=2\r\ns1:=1\r\ns2:=0\r\ns3:=0\r\n"));
+    EXPECT_TRUE(MessageBoxes::TakeRecorded().empty());
+}
+
 TEST_F(BrowserAudit, ACacheThatCannotBeReadOrWrittenIsReportedWithTheReason) {
     // A folder in the cache file's place can be neither read nor replaced.
     library_.app.MakeDir(std::string(kStatusCacheFileName) + "/keep");

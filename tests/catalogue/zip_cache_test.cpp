@@ -39,6 +39,7 @@ protected:
         Zip("s1", {{"d.bin", "d"}});
         Zip("s3", {{"f.bin", "f"}});
         catalogue_ = CatalogueOf(engine_);
+        sets_.reset();
     }
 
     std::string ZipPath(const std::string& set) const { return JoinPath(dirs_[0], set + ".zip"); }
@@ -56,7 +57,7 @@ protected:
     void Rescan(ZipListingCache& zips, bool full = false) {
         std::atomic<bool> stop{false};
         const RescanOutcome outcome =
-            RescanAllSets(catalogue_, engine_, dirs_, stop, {}, {.full = full}, &zips);
+            RescanAllSets(catalogue_, engine_, dirs_, stop, {}, {.full = full}, &zips, &sets_);
         ASSERT_FALSE(outcome.stopped);
     }
 
@@ -77,6 +78,7 @@ protected:
     std::vector<std::string> dirs_;
     FakeEngine engine_;
     GameCatalogue catalogue_;
+    std::shared_ptr<const SetRomTable> sets_;  // the engine's answers, kept between rescans
 };
 
 TEST_F(ZipCacheRescan, ARescanReadsOnlyWhatChangedAndAgreesWithAFreshAudit) {
@@ -126,7 +128,9 @@ TEST_F(ZipCacheRescan, ARescanReadsOnlyWhatChangedAndAgreesWithAFreshAudit) {
         c.change();
         ZipListingCache next;  // as after a restart: the cache comes from its file
         next.Load(CachePath());
+        engine_.TakeCalls();
         Rescan(next);
+        EXPECT_EQ(std::vector<std::string>{}, engine_.TakeCalls());  // its answers were kept
         EXPECT_EQ(Truth(), Statuses());
         EXPECT_EQ(c.zips_read, next.ReadsThisRun());
         EXPECT_EQ(c.zips_known, next.ZipCount());

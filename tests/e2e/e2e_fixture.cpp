@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e_fixture.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
 
+#include "catalogue/rom_browser_window.h"
 #include "engine/engine_event_handler.h"
 #include "find_widget.h"
 #include "platform/message_boxes.h"
@@ -53,6 +55,9 @@ void EndToEnd::StartProgram() {
     SetEngineEventSink(events_.get());
     windows_.player->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows_.player));
+    // The ROM statuses are read with the browser's list, once the windows are on screen.
+    auto* makers = Find<QComboBox>(*windows_.rom_browser, "maker_filter_");
+    ASSERT_TRUE(QTest::qWaitFor([makers] { return makers->count() > 0; }));
 }
 
 void EndToEnd::EndProgram() {

@@ -474,11 +474,14 @@ TEST_F(TrackListWindowTest, CreationShowsTheVolumeState) {
     }
 }
 
-// Counts the layout requests a widget receives.
+// Counts the layout requests a widget receives, and the paints of the
+// widgets it is installed on.
 struct LayoutRequestCounter : QObject {
     int count = 0;
+    int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::LayoutRequest) ++count;
+        if (event->type() == QEvent::Paint) ++paints;
         return false;
     }
 };
@@ -489,6 +492,13 @@ TEST_F(TrackListWindowTest, ANewGainTextRepaintsTheLabelWithoutLayingOutTheWindo
     QCoreApplication::processEvents();
     LayoutRequestCounter counter;
     Window().installEventFilter(&counter);
+    // The gain changes a few times a second while playing: nothing around
+    // the label (the window, the box holding it) is painted again for it.
+    LayoutRequestCounter others;
+    for (QWidget* widget : Window().findChildren<QWidget*>())
+        if (widget != gain) widget->installEventFilter(&others);
+    LayoutRequestCounter label;
+    gain->installEventFilter(&label);
 
     for (int percent = 100; percent < 150; ++percent) {
         Window().SetStatusText(QString("Normalization Gain: %1 %").arg(percent));
@@ -496,6 +506,8 @@ TEST_F(TrackListWindowTest, ANewGainTextRepaintsTheLabelWithoutLayingOutTheWindo
     }
 
     EXPECT_LE(counter.count, 1);
+    EXPECT_EQ(0, counter.paints + others.paints);
+    EXPECT_GE(label.paints, 1);
     // Still the label screen readers and tests know, showing its whole text.
     EXPECT_EQ(gain, Window().findChild<QLabel*>("gain_label_"));
     EXPECT_EQ(QString("Output level"), gain->accessibleName());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QTest>
@@ -38,17 +39,22 @@ QImage Checkerboard(QSize size) {
 }
 
 // `widget` on screen shows `source` (its pixels at the widget's own
-// coordinates) in 2 x 2 device pixels, each of the source's colour there.
-void ExpectWholePixelsOf(QWidget& widget, const QImage& source) {
+// coordinates) in 2 x 2 device pixels, each of the source's colour there;
+// only within `where` (widget coordinates) when it is given.
+void ExpectWholePixelsOf(QWidget& widget, const QImage& source, const QRegion& where = {}) {
     const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(widget.size() * 2, shown.size());
     const QImage expected = source.convertToFormat(QImage::Format_RGB32);
     int wrong = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x / 2, y / 2)) ++wrong;
+            if ((where.isEmpty() || where.contains(QPoint(x / 2, y / 2))) &&
+                shown.pixel(x, y) != expected.pixel(x / 2, y / 2))
+                ++wrong;
     EXPECT_EQ(0, wrong) << widget.objectName().toStdString();
-    EXPECT_TRUE(Colours(shown).subtract(Colours(expected)).isEmpty());
+    if (where.isEmpty()) {
+        EXPECT_TRUE(Colours(shown).subtract(Colours(expected)).isEmpty());
+    }
 }
 
 TEST(HiDpiPlayer, TheSongNumberDisplayShowsOnlyTheThemesColoursInWholePixels) {
@@ -90,10 +96,19 @@ TEST(HiDpiPlayer, ReadoutsSwitchIconsAndMeterColumnsEnlargeBitmapsByWholePixels)
 
     ExpectWholePixelsOf(*readout, readout->ShownImage());
     ExpectWholePixelsOf(*icon, icon->Picture().toImage());
-    // The columns are the box's own children; the box between them is not ours to check.
-    const auto columns = meter->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(2, columns.size());
-    for (QWidget* view : columns) ExpectWholePixelsOf(*view, meter->ShownLeft().copy(view->rect()));
+    // The columns are the box's own child, shaped to them; the box between
+    // them is not ours to check.
+    const auto views = meter->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(1, views.size());
+    QWidget& columns = *views.front();
+    QImage both(columns.size(), QImage::Format_RGB32);
+    QPainter(&both).drawImage(0, 0, meter->ShownLeft());
+    QPainter(&both).drawImage(13, 0, meter->ShownRight());
+    ExpectWholePixelsOf(columns, both, columns.mask());
+    int shaped_area = 0;
+    for (const QRect& rect : columns.mask()) shaped_area += rect.width() * rect.height();
+    EXPECT_EQ(2 * kMeterColumnWidth * kMeterStripRows, shaped_area);
+    EXPECT_FALSE(columns.mask().contains(QPoint(11, 50))) << "the gap is the box's";
 }
 
 }  // namespace

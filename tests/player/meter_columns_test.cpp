@@ -223,6 +223,32 @@ TEST(MeterHandOver, CancelReleasesAWaitingFrameAndAllLaterOnes) {
     meter.join();  // would hang if either Offer still waited
 }
 
+// The running thread: a frame that moves the bars is not followed by another
+// until the UI thread took it, however short the period.
+TEST(MeterHandOver, TheThreadRunsNoFurtherFrameUntilTheUiThreadTookTheLast) {
+    LevelRing ring;
+    ring.LevelLeft = 48;
+    std::atomic<bool> paused{true};  // the bar then falls two levels a frame
+    std::atomic<bool> suspended{false};
+    LevelStripCanvas strip;
+    strip.image = FlatStrip();
+    MeterPaintBox box(nullptr);
+    std::atomic<bool> ended{false};
+    MeterThread thread(
+        {&ring, &paused, &suspended, &strip, &box}, [&] { ended = true; },
+        std::chrono::milliseconds(1));
+    thread.Start();
+    QTest::qSleep(100);  // no events processed: nothing is taken meanwhile
+    QCoreApplication::processEvents();
+    // The frame taken is the first one, its bar at the top: row 100 is lit.
+    EXPECT_EQ(kColumnColours[1], box.ShownLeft().pixel(5, 100));
+    // Taking frames lets the bar fall on.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return box.ShownLeft().pixel(5, 100) == kColumnColours[0]; }, 5000));
+    thread.RequestEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 5000));
+}
+
 // Records the regions a widget and its children paint, in the widget's
 // coordinates.
 class PaintRecorder : public QObject {
@@ -293,6 +319,21 @@ TEST_F(QuietMeter, SteadyLevelsPaintNothingAndAChangePaintsOnlyItsColumnRows) {
     const QRect bar_and_old_mark(0, top_row, kMeterColumnWidth, 3 * 3 + 3);
     EXPECT_TRUE(bar_and_old_mark.contains(all.boundingRect())) << all.boundingRect().bottom();
     EXPECT_EQ(top_row, all.boundingRect().top());
+}
+
+TEST_F(QuietMeter, TheColumnsShowTheirFramesAndTheGapBetweenThemWhatLiesBehind) {
+    QPalette palette = window_.palette();
+    palette.setColor(QPalette::Window, QColor(0, 200, 0));
+    window_.setPalette(palette);
+    ring_.LevelLeft = 48;
+    ring_.LevelRight = 48;
+    Frames(1);
+    QTest::qWait(30);
+    const QImage shown = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint box = box_->pos();
+    EXPECT_EQ(box_->ShownLeft().pixel(5, 100), shown.pixel(box + QPoint(5, 100)));
+    EXPECT_EQ(box_->ShownRight().pixel(5, 100), shown.pixel(box + QPoint(13 + 5, 100)));
+    EXPECT_EQ(qRgb(0, 200, 0), shown.pixel(box + QPoint(11, 100)));
 }
 
 TEST_F(QuietMeter, AThemesNewStripIsShownAlthoughTheLevelsStand) {
