@@ -6,18 +6,13 @@
 #include "player/player_window.h"
 #include "player/song_readout.h"
 
-namespace {
-
-class WindowClockHost final : public ClockHost {
+class PlayerWindow::WindowClockHost final : public ClockHost {
 public:
     WindowClockHost(PlayerWindow& window, EngineApi& engine) : window_(window), engine_(engine) {}
 
     void NextInList() override { window_.NextInList(); }
     void NextSong() override { window_.PlayNextSong(); }
-    void RedrawDigits() override {
-        window_.BufferDigits();
-        window_.DrawDigits();
-    }
+    void RedrawDigits() override { window_.RedrawDigits(); }
     void SetFadeLevel(int32_t level) override { engine_.SetOption(ARCSND_OPT_FADE, level); }
     int32_t NormalizationGain() override { return engine_.InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0); }
     void ShowGainText(const std::string& text) override {
@@ -29,8 +24,6 @@ private:
     PlayerWindow& window_;
     EngineApi& engine_;
 };
-
-}  // namespace
 
 void PlayerWindow::OnClockTick() {
     song_display_->StepTicker(settings_.KEEP_SCROLL);

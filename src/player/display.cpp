@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the song read-out: what PlayerState and the settings
 // say goes to SongReadout.
-#include <QLabel>
-
+#include "player/display_panel.h"
+#include "player/player_tray.h"
 #include "player/player_window.h"
-#include "player/readout_widget.h"
 #include "player/song_name.h"
 #include "player/song_readout.h"
 
 void PlayerWindow::CreateDisplayBuffers() {
-    song_display_ = std::make_unique<SongReadout>(song_readout_, song_title_line_,
-                                                  background_image_, title_box_);
-    connect(song_display_.get(), &SongReadout::digitsClicked, this, &PlayerWindow::ToggleHexNumber);
+    song_display_ = &display_panel_->Readout();
+    connect(song_display_, &SongReadout::digitsClicked, this, &PlayerWindow::ToggleHexNumber);
 }
 
 void PlayerWindow::SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
@@ -29,16 +27,18 @@ void PlayerWindow::DrawDigits() {
     song_display_->ShowDigits();
 }
 
+void PlayerWindow::RedrawDigits() {
+    BufferDigits();
+    DrawDigits();
+}
+
 void PlayerWindow::ShowSongName(int32_t song) {
     const SongName name =
         BuildSongName({song, state_.ListLoaded, state_.ListPosition, &program_.track_list,
-                       zip_label_->text(), settings_.LANGUAGE, settings_.HEXADECIMAL});
+                       display_panel_->ZipName(), settings_.LANGUAGE, settings_.HEXADECIMAL});
     state_.SongPlayTime = name.play_time_ms;
     state_.SongTitle = name.title;
-    if (name.tray_tip) {
-        TrayTip = *name.tray_tip;
-        TrayTipUpdate(TrayTip);
-    }
+    if (name.tray_tip) tray_->SetTip(*name.tray_tip);
     if (name.line) SetSongLabel(*name.line, true);
 }
 

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the game chosen in the ROM browser.
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMetaMethod>
 
 #include "engine/engine_event_handler.h"
 #include "model/game_catalogue.h"
 #include "platform/message_boxes.h"
-#include "platform/text_codec.h"
+#include "player/display_panel.h"
 #include "player/player_window.h"
-#include "player/switch_icon.h"
 #include "player/transport_buttons.h"
 #include "player/transport_decisions.h"
 
@@ -67,13 +65,7 @@ void PlayerWindow::LoadChosenGame() {
 
     // A copy: messages are processed below, and the record must stay as chosen.
     const GameRecord game = program_.catalogue.games[static_cast<size_t>(state_.GameIndex)];
-    const Language language = settings_.LANGUAGE;
-    game_title_label_->setText(DecodeText(game.Desc, language));
-    maker_label_->setText(DecodeText(game.Maker + " " + game.Year, language));
-    system_label_->setText(DecodeText(game.System, language));
-    hardware_label_->setText(DecodeText(game.Hardware, language));
-    zip_label_->setText(DecodeText(game.Zip, language));
-    parent_label_->setText(DecodeText(game.Parent, language));
+    display_panel_->ShowGame(game, settings_.LANGUAGE);
 
     SetSongLabel(QString(), true);
     state_.ListFixedVolume = -1;
@@ -99,10 +91,7 @@ void PlayerWindow::LoadChosenGame() {
         SetNormalize(false);
     else
         SetNormalize(settings_.NORMALIZE);
-    if (state_.ListLoaded)
-        list_mode_switch_->setCursor(Qt::PointingHandCursor);
-    else
-        list_mode_switch_->unsetCursor();
+    display_panel_->SetListModeClickable(state_.ListLoaded);
 
     state_.PumpEnabled = false;
     ClearLevelRing();

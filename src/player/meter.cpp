@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level meter of the player window: the window's side of LevelMeter.
-#include <QFrame>
-
 #include "model/level_ring.h"
+#include "player/display_panel.h"
 #include "player/level_meter.h"
 #include "player/player_window.h"
 

@@ -4,9 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLocale>
 #include <QScreen>
 #include <QThread>
@@ -21,13 +19,14 @@
 #include "model/window_placement.h"
 #include "platform/file_locations.h"
 #include "platform/message_boxes.h"
+#include "player/display_panel.h"
 #include "player/engine_opening.h"
 #include "player/level_meter.h"
 #include "player/player_accessibility.h"
 #include "player/player_menus.h"
-#include "player/readout_widget.h"
+#include "player/player_tray.h"
 #include "player/song_readout.h"
-#include "player/switch_icon.h"
+#include "player/theme_applier.h"
 #include "player/transport_buttons.h"
 #include "player/volume_panel.h"
 #include "player/window_snapper.h"
@@ -61,38 +60,6 @@ const char* ListFolderFor(Language language) {
             break;
     }
     return "lists/en/";
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect bounds,
-                  bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(bounds);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    return label;
-}
-
-SwitchIcon* MakeSwitch(QWidget* parent, const char* name, const QString& accessible_name,
-                       const QString& hint, QRect bounds) {
-    auto* icon = new SwitchIcon(accessible_name, parent);
-    icon->setObjectName(name);
-    icon->setGeometry(bounds);
-    icon->setToolTip(hint);
-    icon->setAttribute(Qt::WA_TranslucentBackground);
-    return icon;
-}
-
-QFrame* MakeBox(QWidget* parent, const char* name, QRect bounds) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(name);
-    box->setGeometry(bounds);
-    box->setFrameShape(QFrame::Box);
-    return box;
 }
 
 }  // namespace
@@ -207,62 +174,19 @@ void PlayerWindow::CreateControls() {
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignLeft, kDesignTop);
 
-    display_panel_ = new QFrame(this);
-    display_panel_->setObjectName("display_panel_");
-    display_panel_->setGeometry(-24, -9, 417, 176);
-    display_panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    display_panel_->setAutoFillBackground(true);
-
-    background_image_ = MakeLabel(display_panel_, "background_image_", {}, {30, 12, 377, 161});
-    background_image_->setAutoFillBackground(true);
-    level_box_ = MakeBox(display_panel_, "level_box_", {35, 16, 29, 151});
-    info_box_ = MakeBox(display_panel_, "info_box_", {68, 95, 333, 72});
-    title_box_ = MakeBox(display_panel_, "title_box_", {68, 49, 333, 42});
-    normalize_switch_ = MakeSwitch(display_panel_, "normalize_switch_", "Normalization",
-                                   "Click to toggle output normalization", {317, 17, 22, 28});
-    list_mode_switch_ = MakeSwitch(display_panel_, "list_mode_switch_", "List mode",
-                                   "Click to toggle List Mode (Num / key)", {345, 17, 22, 28});
-    auto_move_switch_ = MakeSwitch(display_panel_, "auto_move_switch_", "Auto advance",
-                                   "Click to toggle Auto Moving On (Num * key)", {373, 17, 22, 28});
-
-    song_readout_ = new ReadoutWidget(display_panel_);
-    song_readout_->setObjectName("song_readout_");
-    song_readout_->setGeometry(76, 20, 235, 22);
-    game_title_label_ = MakeLabel(display_panel_, "game_title_label_", {}, {76, 55, 320, 17}, true);
-    song_title_line_ = new ReadoutWidget(display_panel_);
-    song_title_line_->setObjectName("song_title_line_");
-    song_title_line_->setGeometry(76, 72, 319, 14);
-
-    maker_caption_ =
-        MakeLabel(display_panel_, "maker_caption_", "Manufacturer:", {77, 100, 84, 14}, true);
-    system_caption_ =
-        MakeLabel(display_panel_, "system_caption_", "System:", {77, 116, 50, 14}, true);
-    hardware_caption_ =
-        MakeLabel(display_panel_, "hardware_caption_", "Hard:", {77, 132, 34, 14}, true);
-    file_caption_ = MakeLabel(display_panel_, "file_caption_", "File:", {77, 148, 28, 14}, true);
-    parent_caption_ =
-        MakeLabel(display_panel_, "parent_caption_", "Parent:", {228, 148, 47, 14}, true);
-    maker_label_ = MakeLabel(display_panel_, "maker_label_", {}, {162, 100, 231, 14});
-    system_label_ = MakeLabel(display_panel_, "system_label_", {}, {129, 116, 267, 14});
-    hardware_label_ = MakeLabel(display_panel_, "hardware_label_", {}, {112, 132, 287, 14});
-    zip_label_ = MakeLabel(display_panel_, "zip_label_", {}, {106, 148, 104, 14});
-    parent_label_ = MakeLabel(display_panel_, "parent_label_", {}, {276, 148, 114, 14});
-    // The details are laid out for an 8-point face; a pixel size keeps the
-    // captions inside their places whatever the desktop's font scale.
-    QFont details_font("Tahoma");
-    details_font.setPixelSize(10);
-    for (QLabel* value : {maker_label_, system_label_, hardware_label_, zip_label_, parent_label_})
-        value->setFont(details_font);
-    details_font.setBold(true);
-    for (QLabel* caption :
-         {maker_caption_, system_caption_, hardware_caption_, file_caption_, parent_caption_})
-        caption->setFont(details_font);
-
+    display_panel_ = new DisplayPanel(*this);
     transport_ = new TransportButtons(*this);
     volume_ = new VolumePanel(*this);
     menus_ = new PlayerMenus(*this, program_);
+    tray_ = new PlayerTray(*this, program_, menus_->TrayMenu());
+    ThemedParts themed = display_panel_->ThemedSurfaces();
+    themed.level_strip = &LevelStrip;
+    themed.display_suspended = &DisplaySuspended;
+    themes_ = new ThemeApplier(*this, program_, std::move(themed));
     ConnectTransport();
     ConnectMenus();
+    ConnectTray();
+    ConnectThemes();
 
     clock_timer_.setObjectName("clock_timer_");
     clock_timer_.setTimerType(Qt::PreciseTimer);
@@ -279,9 +203,9 @@ void PlayerWindow::ConnectTransport() {
     connect(transport_, &TransportButtons::nextClicked, this, &PlayerWindow::PlayNextSong);
     connect(transport_, &TransportButtons::listClicked, this, &PlayerWindow::ToggleTrackListWindow);
     connect(transport_, &TransportButtons::recordToggled, this, &PlayerWindow::ToggleWavLogging);
-    connect(normalize_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleNormalize);
-    connect(list_mode_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleListMode);
-    connect(auto_move_switch_, &SwitchIcon::clicked, this, &PlayerWindow::ToggleAutoMove);
+    connect(display_panel_, &DisplayPanel::normalizeClicked, this, &PlayerWindow::ToggleNormalize);
+    connect(display_panel_, &DisplayPanel::listModeClicked, this, &PlayerWindow::ToggleListMode);
+    connect(display_panel_, &DisplayPanel::autoMoveClicked, this, &PlayerWindow::ToggleAutoMove);
 }
 
 void PlayerWindow::ConnectMenus() {
@@ -295,8 +219,9 @@ void PlayerWindow::ConnectMenus() {
     connect(menus_, &PlayerMenus::normalizeToggled, this, &PlayerWindow::ToggleNormalize);
     connect(menus_, &PlayerMenus::listModeToggled, this, &PlayerWindow::ToggleListMode);
     connect(menus_, &PlayerMenus::autoMoveToggled, this, &PlayerWindow::ToggleAutoMove);
-    connect(menus_, &PlayerMenus::themeChosen, this, &PlayerWindow::Theme);
-    connect(menus_, &PlayerMenus::trayMenuOpening, this, &PlayerWindow::UpdateTrayMenu);
+    connect(menus_, &PlayerMenus::themeChosen, themes_, &ThemeApplier::Apply);
+    connect(menus_, &PlayerMenus::trayMenuOpening, this,
+            [this] { menus_->OfferTrayItems(TrayMenuOfferFor(state_)); });
     connect(menus_, &PlayerMenus::previousChosen, this, &PlayerWindow::PlayPreviousSong);
     connect(menus_, &PlayerMenus::playChosen, this, &PlayerWindow::Play);
     connect(menus_, &PlayerMenus::pauseChosen, this, &PlayerWindow::Pause);
@@ -308,37 +233,60 @@ void PlayerWindow::ConnectMenus() {
     connect(menus_, &PlayerMenus::exitChosen, this, &PlayerWindow::ExitFromTray);
 }
 
+void PlayerWindow::ConnectThemes() {
+    connect(themes_, &ThemeApplier::switchIconsChanged, this, &PlayerWindow::SetSwitchIconStrip);
+    connect(themes_, &ThemeApplier::displayThemeChanged, this,
+            [this](const DisplayTheme& theme, const QImage& digit_strip,
+                   const QImage& background_picture) {
+                SetDisplayTheme(theme, digit_strip, background_picture);
+                BufferDigits();
+                DrawDigits();
+                SetSongLabel(SongLine(), false);
+            });
+    connect(themes_, &ThemeApplier::trackListColorsChanged, this,
+            &PlayerWindow::trackListColorsChanged);
+}
+
+bool PlayerWindow::Theme(const QString& name) { return themes_->Apply(name); }
+
+void PlayerWindow::ConnectTray() {
+    connect(tray_, &PlayerTray::entering, this, &PlayerWindow::GoingToTray);
+    connect(tray_, &PlayerTray::left, this, &PlayerWindow::BackFromTray);
+}
+
+// Going to the tray hides the list window too, leaving LIST as it was; the
+// display stops drawing while nothing shows it.
+void PlayerWindow::GoingToTray() {
+    if (state_.TrackListShown) {
+        const bool list_setting = settings_.LIST;
+        emit trackListHideRequested();
+        settings_.LIST = list_setting;
+        list_hidden_for_tray_ = true;
+    }
+    DisplaySuspended = true;
+}
+
+void PlayerWindow::BackFromTray() {
+    DisplaySuspended = false;
+    if (list_hidden_for_tray_) {
+        list_hidden_for_tray_ = false;
+        emit trackListShowRequested();
+    }
+}
+
+void PlayerWindow::TrayOptionChanged() { tray_->SettingChanged(); }
+
+void PlayerWindow::ExitFromTray() {
+    raise();
+    activateWindow();
+    // A close refused (a load or a rescan is running) leaves the program, and
+    // so its icon, in place.
+    if (RequestClose()) tray_->HideIcon();
+}
+
 void PlayerWindow::ApplyLanguage() {
     state_.ListFolder = ListFolderFor(settings_.LANGUAGE);
-    QFont desc_font = game_title_label_->font();
-    QFont song_font = song_title_line_->font();
-    QRect desc_bounds(76, 55, 320, 17);
-    QRect song_bounds(76, 72, 319, 14);
-    switch (settings_.LANGUAGE) {
-        case Language::EN:
-            desc_font.setFamily("Tahoma");
-            desc_font.setBold(true);
-            desc_bounds.translate(0, -2);
-            song_font.setFamily("Tahoma");
-            song_font.setPointSize(9);
-            song_bounds.translate(0, -1);
-            break;
-        case Language::JP:
-            desc_font.setFamily("MS PGothic");
-            song_font.setFamily("MS PGothic");
-            song_font.setPointSize(10);
-            break;
-        case Language::CN:
-            desc_font.setFamily("SimSun");
-            desc_font.setPointSize(10);
-            song_font.setFamily("SimSun");
-            song_font.setPointSize(10);
-            break;
-    }
-    game_title_label_->setFont(desc_font);
-    game_title_label_->setGeometry(desc_bounds);
-    song_title_line_->setFont(song_font);
-    song_title_line_->setGeometry(song_bounds);
+    display_panel_->ApplyLanguage(settings_.LANGUAGE);
 }
 
 void PlayerWindow::OpenEngine() {
@@ -391,7 +339,7 @@ void PlayerWindow::showEvent(QShowEvent* event) {
 void PlayerWindow::StartRunning() {
     volume_->ReadMixer();
     SetHexNumber(settings_.HEXADECIMAL);
-    ApplyTheme();
+    themes_->ApplySaved();
     snapper_->WatchWindowManagerMoves();
     if (settings_.LIST) ShowTrackListWindow();
     clock_timer_.start();

@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -19,25 +18,30 @@
 #include "player/theme_file.h"
 
 class BackgroundEngine;
+class DisplayPanel;
 class EngineEventHandler;
 struct OpenedEngine;
 class EngineEventTarget;
 class LevelMeter;
 class MeterPaintBox;
 class PlayerMenus;
+class PlayerTray;
 class QFrame;
 class QLabel;
 class ReadoutWidget;
 class SwitchIcon;
+class ThemeApplier;
 class TransportButtons;
 class VolumePanel;
 class SongReadout;
 class WindowSnapper;
 class WorkerThread;
 
-// The player window, the program's main window: transport, read-outs, meter,
-// volume. Its handlers are spread over files by subject (transport, clock,
-// display, meter, volume and tray, themes, snapping); this file declares them.
+// The player window, the program's main window: it lays out its parts
+// (transport buttons, display panel, meter, volume, menus, tray, themes,
+// snapper) and connects them. Its handlers are spread over files by subject
+// (transport, clock, display, meter, volume, game loading, keys, WAV
+// logging); other windows reach it through its slots and signals.
 class PlayerWindow : public QWidget {
     Q_OBJECT
 
@@ -58,31 +62,33 @@ public:
 
     // The track list window, moved along with this one while attached.
     void AttachListWindow(QWidget* list);
+    // A drag of this window (by its surface or by its title bar) is under way;
+    // the list window's moves meanwhile are this window's doing.
+    bool BeingDragged() const;
 
+    bool PumpThreadRunning() const { return pump_thread_running_; }
+    bool MeterThreadRunning() const;
+    MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter thread runs
+    // The digit display and the level meter do not draw (tray, theme change).
+    bool DisplayIsSuspended() const { return DisplaySuspended; }
+
+    // Engine events: the handler installed as the engine's event sink.
+    EngineEventHandler& EventHandler() { return *event_handler_; }
+    // Replaces showing the ROM browser modally; the runner sets GameIndex to
+    // the chosen game or leaves it at -1 (tests).
+    void SetRomBrowserRunner(std::function<void()> run) { run_rom_browser_ = std::move(run); }
+    // Time from one meter frame's start to the next; tests shorten it before
+    // the window is first shown.
+    std::chrono::milliseconds meter_frame_period{15};
+
+public slots:
     // Asks the window to close; false when the close was refused (while loading).
     bool RequestClose();
     // Takes the keyboard focus while shown.
     void TakeFocus();
 
-    bool PumpThreadRunning() const { return pump_thread_running_; }
-    bool MeterThreadRunning() const;
-
-    // Transport operations shared with the other windows and the event handler.
-    void ResetClock();
-    void MarkPlaying();
-    void StartSong(int32_t song);
-    void StopSong();
-    void NextInList();
-    void SetNormalize(bool on);
-    void SetListMode(bool on);
-    void SetAutoMove(bool on);
-    void SetHexNumber(bool on);
-    // The song buttons and record take clicks (a game is ready) or not.
-    void SetTransportEnabled(bool enabled);
-    // The track list window's status label reads "Wave Clipped".
-    void ShowWaveClipped();
-
-    // Handlers.
+    // The transport, as the buttons, the menus, the keys and the other
+    // windows ask for it.
     void ChooseAndLoadGame();
     // Loads the game of set `set_name` as if chosen in the ROM browser. False,
     // with nothing changed, when the catalogue has no such set or a load runs.
@@ -92,30 +98,35 @@ public:
     void Stop();
     void PlayNextSong();
     void PlayPreviousSong();
-    void ToggleTrackListWindow();
-    void ToggleNormalize();
+    void StartSong(int32_t song);
+    void StopSong();
+    void NextInList();
+    // The song buttons and record take clicks (a game is ready) or not.
+    void SetTransportEnabled(bool enabled);
+    void ShowSongName(int32_t song);
+
+    // The modes, as the switches, the menus and the options dialog set them.
+    void SetNormalize(bool on);
+    void SetListMode(bool on);
+    void SetAutoMove(bool on);
+    void SetHexNumber(bool on);
     void ToggleListMode();
     void ToggleAutoMove();
     void ToggleHexNumber();
-    void HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
-    // The volume and the level meter, called by the transport; each lives in
-    // its subject's file.
-    void RaiseVolume();
-    void LowerVolume();
-    void ClearCurrentLevels();  // both current levels to zero
-
-    // Engine events: the handler installed as the engine's event sink, and the
-    // view of the state that it answers file-name requests from. Call
-    // PublishEngineView after changing ROM_PATH, the WAV settings or the track list.
-    EngineEventHandler& EventHandler() { return *event_handler_; }
-    EngineView MakeEngineView() const;
+    // PlayerState changed outside the window's own steps: the song number
+    // display is composed and drawn again.
+    void RedrawDigits();
+    // Applies the theme in folder `name` under "theme", or the built-in one
+    // for an empty name (or one that names no plain folder there). False when
+    // a bad colour value left everything as it was.
+    bool Theme(const QString& name);
+    // The options were accepted: with MINIMIZE_TO_SYSTRAY now off, the icon
+    // goes and the minimised window is back on the taskbar.
+    void TrayOptionChanged();
+    // The engine's file-name requests read a published copy of the state:
+    // call after changing ROM_PATH, the WAV settings or the track list.
     void PublishEngineView();
-
-    // Replaces showing the ROM browser modally; the runner sets GameIndex to
-    // the chosen game or leaves it at -1 (tests).
-    void SetRomBrowserRunner(std::function<void()> run) { run_rom_browser_ = std::move(run); }
-
     // WAV logging (wav_logging.cpp) ends without a click: a game load, a
     // folder that cannot take files.
     void ReleaseWavLogging();
@@ -159,40 +170,85 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;    // starts a drag of the window
+    void mouseMoveEvent(QMouseEvent* event) override;     // the move loop
+    void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
+    void wheelEvent(QWheelEvent* event) override;         // RaiseVolume / LowerVolume by notches
+    void moveEvent(QMoveEvent* event) override;           // snapping and the list window following
 
 private:
+    // The engine events' and the clock's effects on this window (transport.cpp, clock.cpp).
+    class TransportEventTarget;
+    class WindowClockHost;
+
     void Initialize();
     void StartRunning();
     bool ShutDown();  // false refuses the close
 
     void CreateControls();
-    void CreateDisplayPanel();
     void ConnectTransport();
     void ConnectMenus();
-    void UpdateTrayMenu();
+    void ConnectTray();
+    void ConnectThemes();
+    void GoingToTray();
+    void BackFromTray();
     void ExitFromTray();
     void ToggleWavLogging(bool on);
     void RunRomBrowser();
     void LoadChosenGame();
-    void DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x);
     void ApplyLanguage();
     void OpenEngine();
     void StartThreads();
     void StopThreads();
-    // The engine events' effects on this window (transport.cpp).
     std::unique_ptr<EngineEventTarget> MakeEventTarget();
+    EngineView MakeEngineView() const;
 
-    // Steps whose subjects have files of their own.
-    void GoToTray();
-    void LeaveTray();
-    void ClearLevelRing();
+    // Transport steps (transport.cpp).
+    void ResetClock();
+    void MarkPlaying();
+    void ShowWaveClipped();  // the track list window's status label reads "Wave Clipped"
+    void ToggleTrackListWindow();
+    void ToggleNormalize();
+    void HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    // The switch icons' six 22 x 28 cells (on, off for normalization, list
+    // mode, automatic advance), from the theme; the icons are drawn again.
+    void SetSwitchIconStrip(const QImage& strip);
+
+    // Volume (volume.cpp): the Up and Down keys and the wheel step it by
+    // +-2048 within 0..65535.
+    void StepVolume(int32_t delta);
+    void RaiseVolume();
+    void LowerVolume();
     void OpenMixer();
-    void ApplyTheme();
+
+    // Song number display and title line (display.cpp).
+    void CreateDisplayBuffers();
+    void BufferDigits();  // compose the digits from PlayerState; always followed by DrawDigits
+    void DrawDigits();    // show them unless DisplaySuspended
+    // Puts `text` on the title line; `restart` re-measures it and restarts or
+    // stops the ticker, without it a running ticker draws it at its next step.
+    void SetSongLabel(const QString& text, bool restart);
+    void DrawSongLabel();
+    const QString& SongLine() const;  // the text last put on the title line
+    void RestartTitleTicker();
+    // The track list window's gain label (normalization gain or fixed volume).
+    void ShowGainText(const QString& text);
+    // The theme's values and bitmaps for both read-outs: the glyph strip and
+    // the panel's background picture. The theme redraws after.
+    void SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
+                         const QImage& background_picture);
+
+    // Level meter (meter.cpp).
+    void ClearLevelRing();
+    void ClearCurrentLevels();  // both current levels to zero
+    void StartMeterThread();
+    void SyncMeterOptions();
+    void TogglePeaks();  // switches PEAKS
+
     void ShowTrackListWindow();
     void ReadSettingsFile();
     void WriteSettingsFile();
     void CreateTrackList();
-    void StartMeterThread();
     void OnClockTick();
 
     Program& program_;
@@ -217,121 +273,19 @@ private:
     std::unique_ptr<EngineEventHandler> event_handler_;
     std::function<void()> run_rom_browser_;
 
-    // ---- Volume, mute and tray (volume_tray.cpp); window snapping (window_snapper.h) ----
-public:
-    // The Up and Down keys: the volume by delta (+-2048), within 0..65535.
-    void StepVolume(int32_t delta);
-    void TrayAdd();
-    void TrayRemove();  // also the tray menu's Exit
-    // A new tip (ShowSongName, a stop); shown at once while in the tray.
-    void TrayTipUpdate(const QString& text);
-    // The options were accepted: with MINIMIZE_TO_SYSTRAY now off, the icon
-    // goes and the minimised window is back on the taskbar.
-    void TrayOptionChanged();
-    // Tests: a tray exists (or not) whatever the desktop says; empty asks it.
-    static void SetTrayAvailableForTesting(std::optional<bool> available);
-    bool InTray() const { return in_tray_; }
-    QString TrayTipText() const { return TrayTip; }
-    // The digit display and the level meter do not draw (tray, theme change).
-    bool DisplayIsSuspended() const { return DisplaySuspended; }
-    // The switch icons' six 22 x 28 cells (on, off for normalization, list
-    // mode, automatic advance), from the theme; the icons are drawn again.
-    void SetSwitchIconStrip(const QImage& strip);
-    const QImage& SwitchIconStrip() const { return IconStrip; }
-    // A drag of this window (by its surface or by its title bar) is under way;
-    // the list window's moves meanwhile are this window's doing.
-    bool BeingDragged() const;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;    // starts a drag of the window
-    void mouseMoveEvent(QMouseEvent* event) override;     // the move loop
-    void mouseReleaseEvent(QMouseEvent* event) override;  // the move loop
-    void wheelEvent(QWheelEvent* event) override;         // RaiseVolume / LowerVolume by notches
-    void moveEvent(QMoveEvent* event) override;           // snapping and the list window following
-    void changeEvent(QEvent* event) override;             // minimise and restore
-
-private:
-    void OnTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
-    bool TrayAvailable() const;
-
-    QString TrayTip = "Wicket";  // written by ShowSongName
-    bool in_tray_ = false;
     // Written on the UI thread, read by the meter thread.
     std::atomic<bool> DisplaySuspended{false};
-    QSystemTrayIcon* tray_icon_ = nullptr;
-    WindowSnapper* snapper_ = nullptr;  // a child of this window
+    LevelStripCanvas LevelStrip;  // shared with the meter thread
     bool list_hidden_for_tray_ = false;
     int wheel_angle_ = 0;  // wheel travel short of a notch
 
-    // The window's parts; each control's objectName is its member's name
-    // (tests find them by it).
+    // The window's parts, its children; tests find them by their objectNames.
     TransportButtons* transport_ = nullptr;
     VolumePanel* volume_ = nullptr;
     PlayerMenus* menus_ = nullptr;
-    QFrame* display_panel_ = nullptr;
-    QLabel* background_image_ = nullptr;
-    QFrame* info_box_ = nullptr;
-    QFrame* level_box_ = nullptr;
-    QFrame* title_box_ = nullptr;
-    SwitchIcon* normalize_switch_ = nullptr;
-    SwitchIcon* list_mode_switch_ = nullptr;
-    SwitchIcon* auto_move_switch_ = nullptr;
-    ReadoutWidget* song_readout_ = nullptr;  // song number, status glyph and time
-    QLabel* game_title_label_ = nullptr;
-    ReadoutWidget* song_title_line_ = nullptr;
-    QLabel* maker_caption_ = nullptr;     // "Manufacturer:"
-    QLabel* system_caption_ = nullptr;    // "System:"
-    QLabel* hardware_caption_ = nullptr;  // "Hard:"
-    QLabel* file_caption_ = nullptr;      // "File:"
-    QLabel* parent_caption_ = nullptr;    // "Parent:"
-    QLabel* maker_label_ = nullptr;
-    QLabel* system_label_ = nullptr;
-    QLabel* hardware_label_ = nullptr;
-    QLabel* zip_label_ = nullptr;
-    QLabel* parent_label_ = nullptr;
-    QImage IconStrip;  // see SetSwitchIconStrip
-
-    // Song number display and title line (display.cpp).
-public:
-    void BufferDigits();  // compose the digits from PlayerState; always followed by DrawDigits
-    void DrawDigits();    // show them unless DisplaySuspended
-    void ShowSongName(int32_t song);
-    // Puts `text` on the title line; `restart` re-measures it and restarts or
-    // stops the ticker, without it a running ticker draws it at its next step.
-    void SetSongLabel(const QString& text, bool restart);
-    void DrawSongLabel();
-    void RestartTitleTicker();
-    // The track list window's gain label (normalization gain or fixed volume).
-    void ShowGainText(const QString& text);
-    // The theme's values and bitmaps for both read-outs: the glyph strip and the
-    // background picture of background_image_ (background_image_'s size). The theme redraws after.
-    void SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
-                         const QImage& background_picture);
-
-    const QString& SongLine() const;  // the text last put on the title line
-
-private:
-    void CreateDisplayBuffers();
-
-    std::unique_ptr<SongReadout> song_display_;
-
-    // Level meter (meter.cpp) and themes (themes.cpp, theme_menu.cpp).
-public:
-    void TogglePeaks();  // switches PEAKS
-    // Applies the theme in folder `name` under "theme", or the built-in one
-    // for an empty name (or one that names no plain folder there). False when
-    // a bad colour value left everything as it was.
-    bool Theme(const QString& name);
-
-    MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter thread runs
-    // Time from one meter frame's start to the next; tests shorten it before
-    // the window is first shown.
-    std::chrono::milliseconds meter_frame_period{15};
-
-private:
-    void SyncMeterOptions();
-    void ApplyThemeColors(const ThemeValues& values);
-    void SetBoxesShown(bool shown);
-
-    LevelStripCanvas LevelStrip;  // shared with the meter thread
+    PlayerTray* tray_ = nullptr;
+    ThemeApplier* themes_ = nullptr;
+    DisplayPanel* display_panel_ = nullptr;
+    WindowSnapper* snapper_ = nullptr;
+    SongReadout* song_display_ = nullptr;  // drawn on display_panel_
 };

@@ -1,38 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The transport and the mode switches of the player window.
 #include <QCoreApplication>
-#include <QLabel>
-#include <QPixmap>
 
 #include "engine/engine_event_effects.h"
 #include "engine/engine_event_handler.h"
 #include "platform/message_boxes.h"
 #include "platform/ticks.h"
+#include "player/display_panel.h"
 #include "player/player_menus.h"
+#include "player/player_tray.h"
 #include "player/player_window.h"
-#include "player/switch_icon.h"
 #include "player/transport_buttons.h"
 #include "player/transport_decisions.h"
 
 namespace {
-
-// x of each switch icon's cell in IconStrip.
-constexpr int32_t kNormalizeOnCell = 0;
-constexpr int32_t kNormalizeOffCell = 22;
-constexpr int32_t kListModeOnCell = 44;
-constexpr int32_t kListModeOffCell = 66;
-constexpr int32_t kAutoMoveOnCell = 88;
-constexpr int32_t kAutoMoveOffCell = 110;
-constexpr int32_t kIconWidth = 22;
-constexpr int32_t kIconHeight = 28;
 
 TransportPosition PositionOf(const PlayerState& state) {
     return {state.CurrentSong, state.HighestSong, state.ListPosition, state.ListMode,
             state.ListLoaded};
 }
 
+}  // namespace
+
 // Carries out the engine events' effects on the transport and read-outs.
-class TransportEventTarget final : public EngineEventTarget {
+class PlayerWindow::TransportEventTarget final : public EngineEventTarget {
 public:
     explicit TransportEventTarget(PlayerWindow& player) : player_(player) {}
 
@@ -53,8 +44,6 @@ public:
 private:
     PlayerWindow& player_;
 };
-
-}  // namespace
 
 std::unique_ptr<EngineEventTarget> PlayerWindow::MakeEventTarget() {
     return std::make_unique<TransportEventTarget>(*this);
@@ -106,7 +95,7 @@ void PlayerWindow::StopSong() {
         ClearLevelRing();
         state_.StatusGlyph = kGlyphStopped;
     }
-    TrayTipUpdate("Wicket");
+    tray_->ShowTip("Wicket");
     ResetClock();
     engine.Run(ARCSND_CMD_HALT, 0);
 }
@@ -197,8 +186,7 @@ void PlayerWindow::ShowWaveClipped() { emit clipWarningShown(); }
 void PlayerWindow::SetNormalize(bool on) {
     state_.Normalizing = on;
     menus_->ShowNormalize(on);
-    DrawSwitchIcon(normalize_switch_, on ? kNormalizeOnCell : kNormalizeOffCell);
-    normalize_switch_->SetChecked(on);
+    display_panel_->ShowNormalize(on);
     program_.engine->SetOption(ARCSND_OPT_NORMALIZE, on ? 1 : 0);
     emit gainTextChanged(NormalizeLabelText(on, state_.NormalizationGain, state_.ListFixedVolume));
 }
@@ -206,16 +194,13 @@ void PlayerWindow::SetNormalize(bool on) {
 void PlayerWindow::SetListMode(bool on) {
     state_.ListMode = on;
     menus_->ShowListMode(state_.ListLoaded, state_.ListLoaded ? on : settings_.ALWAYS_LIST_MODE);
-    DrawSwitchIcon(list_mode_switch_, on ? kListModeOnCell : kListModeOffCell);
-    list_mode_switch_->SetChecked(on);
-    list_mode_switch_->SetOperable(state_.ListLoaded);
+    display_panel_->ShowListMode(on, state_.ListLoaded);
 }
 
 void PlayerWindow::SetAutoMove(bool on) {
     settings_.AUTO_MOVE_ON = on;
     menus_->ShowAutoMove(on);
-    DrawSwitchIcon(auto_move_switch_, on ? kAutoMoveOnCell : kAutoMoveOffCell);
-    auto_move_switch_->SetChecked(on);
+    display_panel_->ShowAutoMove(on);
 }
 
 void PlayerWindow::SetHexNumber(bool on) {
@@ -244,18 +229,10 @@ void PlayerWindow::ToggleAutoMove() { SetAutoMove(!settings_.AUTO_MOVE_ON); }
 void PlayerWindow::ToggleHexNumber() { SetHexNumber(!settings_.HEXADECIMAL); }
 
 void PlayerWindow::SetSwitchIconStrip(const QImage& strip) {
-    IconStrip = strip;
+    display_panel_->SetIconStrip(strip);
     SetNormalize(state_.Normalizing);
     SetListMode(state_.ListMode);
     SetAutoMove(settings_.AUTO_MOVE_ON);
-}
-
-void PlayerWindow::DrawSwitchIcon(SwitchIcon* icon, int32_t cell_x) {
-    if (IconStrip.isNull()) {
-        icon->SetPicture({});
-        return;
-    }
-    icon->SetPicture(QPixmap::fromImage(IconStrip.copy(cell_x, 0, kIconWidth, kIconHeight)));
 }
 
 EngineView PlayerWindow::MakeEngineView() const {

@@ -41,6 +41,7 @@
 #include "fake_engine.h"
 #include "find_widget.h"
 #include "lists/track_list_window.h"
+#include "player/display_panel.h"
 #include "player/player_window.h"
 #include "settings/options_dialog.h"
 #include "user_actions.h"
@@ -420,7 +421,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
     QImage theme_icons;
     {
         SCOPED_TRACE("7. theme: chosen from the menu, the player's bitmaps change");
-        const QImage icons_before = Player().SwitchIconStrip();
+        const QImage icons_before = Find<DisplayPanel>(Player(), "display_panel_")->IconStrip();
         const QImage look_before = Player().grab().toImage();
         emit Find<QMenu>(Player(), "player_menu_")->aboutToShow();
         QAction* neon = nullptr;
@@ -429,9 +430,9 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         ASSERT_NE(nullptr, neon);
         neon->trigger();
         EXPECT_EQ("Neon Grid", settings.THEME);
-        EXPECT_NE(icons_before, Player().SwitchIconStrip());
+        EXPECT_NE(icons_before, Find<DisplayPanel>(Player(), "display_panel_")->IconStrip());
         EXPECT_NE(look_before, Player().grab().toImage());
-        theme_icons = Player().SwitchIconStrip();
+        theme_icons = Find<DisplayPanel>(Player(), "display_panel_")->IconStrip();
     }
 
     {
@@ -496,7 +497,7 @@ TEST_F(Scenario, AUsersWholeRoadIsRememberedAcrossARestart) {
         const Settings& restored = program_->settings;  // the new run's
         EXPECT_EQ(RomStatus::OK, Game(kGame).Status);
         EXPECT_EQ("Neon Grid", restored.THEME);
-        EXPECT_EQ(theme_icons, Player().SwitchIconStrip());
+        EXPECT_EQ(theme_icons, Find<DisplayPanel>(Player(), "display_panel_")->IconStrip());
         EXPECT_TRUE(Find<QAction>(Player(), "hexadecimal_action_")->isChecked());
         EXPECT_TRUE(restored.USE_DEFAULT_TIME);
         EXPECT_EQ(kDefaultPlayTimeMs, restored.DEFAULT_PLAYTIME);

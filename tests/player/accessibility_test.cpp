@@ -11,7 +11,9 @@
 #include "catalogue/rom_list_model.h"
 #include "find_widget.h"
 #include "lists/track_list_model.h"
+#include "player/display_panel.h"
 #include "player/readout_widget.h"
+#include "player/song_readout.h"
 #include "player/switch_icon.h"
 #include "player/volume_knob.h"
 #include "player/volume_mapping.h"
@@ -70,10 +72,11 @@ TEST_F(Accessibility, ReadoutsNameWhatTheyShow) {
         settings().HEXADECIMAL = c.hexadecimal;
         state().CurrentSong = c.song;
         state().StatusGlyph = c.glyph;
-        player_->BufferDigits();
+        player_->RedrawDigits();
         player_->ShowSongName(c.song);
         EXPECT_EQ(QString(c.digits), digits->text(QAccessible::Name));
-        EXPECT_EQ(player_->SongLine(), line->text(QAccessible::Name));
+        EXPECT_EQ(Find<DisplayPanel>(*player_, "display_panel_")->Readout().Title(),
+                  line->text(QAccessible::Name));
         if (c.title_part.isEmpty())
             EXPECT_EQ(QString(), line->text(QAccessible::Name));
         else

@@ -9,8 +9,11 @@
 
 #include "find_widget.h"
 #include "platform/message_boxes.h"
+#include "player/display_panel.h"
+#include "player/player_tray.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
+#include "player/song_readout.h"
 
 namespace {
 
@@ -50,17 +53,16 @@ protected:
 
 TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
     window_->ShowSongName(5);
-    window_->BufferDigits();
-    window_->DrawDigits();
+    window_->RedrawDigits();
 
     const QString line =
         "#005 Stage 1 - Over the Harbour Lights and Far Away into the Night  <01:23>";
-    EXPECT_EQ(line, window_->SongLine());
+    EXPECT_EQ(line, Find<DisplayPanel>(*window_, "display_panel_")->Readout().Title());
     EXPECT_EQ(line, Find<ReadoutWidget>(*window_, "song_title_line_")->accessibleName());
     EXPECT_EQ(QString("Song 005, playing, 01:23"),
               Find<ReadoutWidget>(*window_, "song_readout_")->accessibleName());
     EXPECT_EQ(QString("sgame: #005 Stage 1 - Over the Harbour Lights and Far Away into the Night"),
-              window_->TrayTipText());
+              Find<PlayerTray>(*window_, "tray_")->Tip());
     EXPECT_EQ(83000, program_.state.SongPlayTime);
 
     // The built-in glyph strip came from the resources: lit segments show.

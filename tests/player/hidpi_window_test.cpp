@@ -69,8 +69,7 @@ TEST(HiDpiPlayer, TheSongNumberDisplayShowsOnlyTheThemesColoursInWholePixels) {
     program.state.Minutes = "01";
     program.state.Seconds = "23";
 
-    window.BufferDigits();
-    window.DrawDigits();
+    window.RedrawDigits();
 
     auto* digits = Find<ReadoutWidget>(window, "song_readout_");
     ASSERT_EQ(digits->size(), digits->ShownImage().size());

@@ -11,8 +11,10 @@
 
 #include "catalogue/rom_browser_window.h"
 #include "find_widget.h"
+#include "player/player_tray.h"
 #include "player/readout_widget.h"
 #include "player/switch_icon.h"
+#include "player/theme_applier.h"
 #include "player_fixture.h"
 #include "settings/options_dialog.h"
 
@@ -94,7 +96,7 @@ int ShownCell(const SwitchIcon* icon) {
 }
 
 TEST_F(PlayerTest, SwitchClicksFlipTheSettingsMenuChecksAndIcons) {
-    player_->SetSwitchIconStrip(ColouredIconStrip());
+    emit Find<ThemeApplier>(*player_, "theme_applier_")->switchIconsChanged(ColouredIconStrip());
     settings().NORMALIZE = true;
     player_->SetNormalize(true);
     player_->SetAutoMove(true);
@@ -131,7 +133,7 @@ TEST_F(PlayerTest, SwitchClicksFlipTheSettingsMenuChecksAndIcons) {
 }
 
 TEST_F(PlayerTest, ListModeSwitchesOnlyWithALoadedList) {
-    player_->SetSwitchIconStrip(ColouredIconStrip());
+    emit Find<ThemeApplier>(*player_, "theme_applier_")->switchIconsChanged(ColouredIconStrip());
     settings().ALWAYS_LIST_MODE = true;
     player_->SetListMode(false);
     EXPECT_FALSE(Find<QAction>(*player_, "list_mode_action_")->isEnabled());
@@ -196,8 +198,8 @@ TEST_F(PlayerTest, TrayMenuEnablesTransportWithAGameAndLoadOrOptionsByTheOpenWin
 }
 
 TEST_F(PlayerTest, TrayExitKeepsTheIconWhileTheCloseIsRefused) {
-    PlayerWindow::SetTrayAvailableForTesting(true);
-    player_->TrayAdd();
+    PlayerTray::SetAvailableForTesting(true);
+    Find<PlayerTray>(*player_, "tray_")->ShowIcon();
     auto* icon = player_->findChild<QSystemTrayIcon*>("TrayIcon");
     ASSERT_NE(nullptr, icon);
     ASSERT_TRUE(icon->isVisible());
@@ -211,7 +213,7 @@ TEST_F(PlayerTest, TrayExitKeepsTheIconWhileTheCloseIsRefused) {
     Find<QAction>(*player_, "tray_exit_action_")->trigger();
     EXPECT_FALSE(icon->isVisible());
     EXPECT_EQ(S{"shutdown"}, TakeCalls());
-    PlayerWindow::SetTrayAvailableForTesting(std::nullopt);
+    PlayerTray::SetAvailableForTesting(std::nullopt);
 }
 
 }  // namespace

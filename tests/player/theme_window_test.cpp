@@ -16,9 +16,11 @@
 #include "find_widget.h"
 #include "model/level_ring.h"
 #include "platform/message_boxes.h"
+#include "player/display_panel.h"
 #include "player/meter_box.h"
 #include "player/player_window.h"
 #include "player/readout_widget.h"
+#include "player/song_readout.h"
 #include "player/switch_icon.h"
 
 namespace {
@@ -26,6 +28,11 @@ namespace {
 using Icon = MessageBoxes::Icon;
 
 const QColor kBuiltInPanel(0xDB, 0xCC, 0xA5);  // MW_BGCOLOR A5CCDB
+
+// The theme's switch icon cells, as the display panel draws from them.
+const QImage& IconStrip(const PlayerWindow& window) {
+    return Find<DisplayPanel>(window, "display_panel_")->IconStrip();
+}
 
 enum class Bmp {
     Valid,
@@ -101,7 +108,7 @@ TEST_F(ThemeWindow, BuiltInThemeDrawsTheBoxesOverThePanelColour) {
     window_->Theme({});
     EXPECT_TRUE(BoxesShown());
     EXPECT_EQ(kBuiltInPanel, PixelOf(Find<QLabel>(*window_, "background_image_")));
-    EXPECT_EQ(QSize(132, 28), window_->SwitchIconStrip().size());
+    EXPECT_EQ(QSize(132, 28), IconStrip(*window_).size());
     EXPECT_EQ(QColor(0xA0, 0xA0, 0xA0),
               Find<QFrame>(*window_, "display_panel_")->palette().color(QPalette::Window));
     const QImage level_box = Find<QFrame>(*window_, "level_box_")->grab().toImage();
@@ -143,7 +150,7 @@ TEST_F(ThemeWindow, ThemeColoursReachEveryPart) {
     // The read-outs were drawn again from the theme's strip.
     EXPECT_EQ(QColor(Qt::blue),
               Find<ReadoutWidget>(*window_, "song_readout_")->ShownImage().pixelColor(3, 3));
-    EXPECT_EQ(QColor(Qt::blue), window_->SwitchIconStrip().pixelColor(0, 0));
+    EXPECT_EQ(QColor(Qt::blue), IconStrip(*window_).pixelColor(0, 0));
 }
 
 struct ErrorCase {
@@ -266,7 +273,7 @@ TEST_F(ThemeWindow, FaultyThemesGiveTheirMessageAndFallBack) {
         EXPECT_EQ(c.boxes_shown, BoxesShown());
 
         const QColor panel = PixelOf(Find<QLabel>(*window_, "background_image_"));
-        const QColor icon = window_->SwitchIconStrip().pixelColor(0, 0);
+        const QColor icon = IconStrip(*window_).pixelColor(0, 0);
         switch (c.look) {
             case Look::BuiltIn:
                 EXPECT_EQ(kBuiltInPanel, panel);
@@ -299,7 +306,7 @@ TEST_F(ThemeWindow, AStartWithASavedThemeThatFailsShowsTheBuiltInLookAndForgetsI
     EXPECT_EQ(QString("Theme Load Error"), shown[0].caption);
     EXPECT_EQ("", program_.settings.THEME);
     EXPECT_EQ(kBuiltInPanel, PixelOf(Find<QLabel>(*window_, "background_image_")));
-    EXPECT_EQ(kBuiltInPanel, window_->SwitchIconStrip().pixelColor(0, 0));
+    EXPECT_EQ(kBuiltInPanel, IconStrip(*window_).pixelColor(0, 0));
     EXPECT_TRUE(BoxesShown());
 }
 
@@ -361,8 +368,7 @@ void ShowSwitchIcons(PlayerWindow& window) {
                            Find<SwitchIcon>(window, "auto_move_switch_")};
     for (int k = 0; k < 3; ++k) {
         const int cell = 2 * k + (k == 1 ? 1 : 0);  // list mode off, the others on
-        icons[k]->SetPicture(
-            QPixmap::fromImage(window.SwitchIconStrip().copy(22 * cell, 0, 22, 28)));
+        icons[k]->SetPicture(QPixmap::fromImage(IconStrip(window).copy(22 * cell, 0, 22, 28)));
     }
 }
 
@@ -380,7 +386,9 @@ TEST_F(ThemeWindow, DemoThemesLoadCleanlyWhileTheMeterRuns) {
     Find<QLabel>(*window_, "hardware_label_")->setText("FM x 2, PSG");
     Find<QLabel>(*window_, "zip_label_")->setText("harbour");
     Find<QLabel>(*window_, "parent_label_")->setText("harbourj");
-    window_->SetSongLabel("#007 Stage 2 - Neon Boulevard  <02:30>", true);
+    Find<DisplayPanel>(*window_, "display_panel_")
+        ->Readout()
+        .SetTitle("#007 Stage 2 - Neon Boulevard  <02:30>", true);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 

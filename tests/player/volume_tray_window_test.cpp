@@ -19,6 +19,7 @@
 #include "find_widget.h"
 #include "lists/track_list_window.h"
 #include "platform/message_boxes.h"
+#include "player/player_tray.h"
 #include "player/player_window.h"
 #include "player/volume_knob.h"
 #include "player/volume_mapping.h"
@@ -65,7 +66,7 @@ protected:
     void TearDown() override {
         delete windows_.player;
         SetSystemMixerFactoryForTesting({});
-        PlayerWindow::SetTrayAvailableForTesting(std::nullopt);
+        ::PlayerTray::SetAvailableForTesting(std::nullopt);
         MessageBoxes::TakeRecorded();
     }
     PlayerWindow* player() { return windows_.player; }
@@ -154,10 +155,10 @@ TEST_F(PlayerVolume, WheelAndArrowKeysStepBy2048WithinTheRange) {
     EXPECT_EQ(65535 - 2048, LastWrite().left);
     Settle();
 
-    player()->StepVolume(-kVolumeStep);  // the Down key
+    QTest::keyClick(player(), Qt::Key_Down);
     EXPECT_EQ(65535 - 2 * 2048, LastWrite().left);
     mixer_->ChangeFromOutside(1, 1000, false);
-    player()->StepVolume(-kVolumeStep);
+    QTest::keyClick(player(), Qt::Key_Down);
     EXPECT_EQ(0, LastWrite().left);
 }
 
@@ -263,6 +264,7 @@ TEST_F(PlayerVolume, TheFocusFrameShowsOnlyAfterTabbingToTheKnob) {
 class PlayerTray : public PlayerVolume {
 protected:
     void SetUp() override { Start(std::make_unique<FakeMixer>()); }
+    ::PlayerTray* Tray() { return Find<::PlayerTray>(*player(), "tray_"); }
     QSystemTrayIcon* TrayIcon() { return player()->findChild<QSystemTrayIcon*>("TrayIcon"); }
     bool IconShown() { return TrayIcon() && TrayIcon()->isVisible(); }
     void Minimise() {
@@ -280,12 +282,12 @@ TEST_F(PlayerTray, MinimisingWithoutATrayOrWithTheSettingOffStaysANormalMinimise
     const Case cases[] = {{"no tray on this desktop", false, true}, {"setting off", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerWindow::SetTrayAvailableForTesting(c.tray);
+        ::PlayerTray::SetAvailableForTesting(c.tray);
         program_->settings.MINIMIZE_TO_SYSTRAY = c.setting;
         Minimise();
         EXPECT_TRUE(player()->isVisible());
         EXPECT_TRUE(player()->isMinimized());
-        EXPECT_FALSE(player()->InTray());
+        EXPECT_FALSE(Tray()->InTray());
         EXPECT_FALSE(player()->DisplayIsSuspended());
         EXPECT_FALSE(IconShown());
         player()->showNormal();
@@ -294,27 +296,27 @@ TEST_F(PlayerTray, MinimisingWithoutATrayOrWithTheSettingOffStaysANormalMinimise
 }
 
 TEST_F(PlayerTray, MinimisingGoesToTheTrayAndRestoringComesBack) {
-    PlayerWindow::SetTrayAvailableForTesting(true);
+    ::PlayerTray::SetAvailableForTesting(true);
     ASSERT_TRUE(windows_.track_list->isVisible());  // LIST is on by default
     player()->ShowSongName(-1);                     // the song name refreshed before any load
     Minimise();
     EXPECT_FALSE(player()->isVisible());
     EXPECT_FALSE(windows_.track_list->isVisible());
-    EXPECT_TRUE(player()->InTray());
+    EXPECT_TRUE(Tray()->InTray());
     EXPECT_TRUE(player()->DisplayIsSuspended());
     ASSERT_TRUE(IconShown());
     EXPECT_EQ(QString("Game is not loaded"), TrayIcon()->toolTip());
 
     const QString long_tip = "gradius: #12 " + QString(87, 'x');
-    player()->TrayTipUpdate(long_tip);
+    Tray()->ShowTip(long_tip);
     EXPECT_EQ(long_tip.left(60) + "...", TrayIcon()->toolTip());
-    EXPECT_EQ(QString("Game is not loaded"), player()->TrayTipText());
+    EXPECT_EQ(QString("Game is not loaded"), Tray()->Tip());
 
     // A double click while the ROM browser is open only beeps.
     windows_.rom_browser->show();
     emit TrayIcon()->activated(QSystemTrayIcon::DoubleClick);
     Settle();
-    EXPECT_TRUE(player()->InTray());
+    EXPECT_TRUE(Tray()->InTray());
     EXPECT_FALSE(player()->isVisible());
     windows_.rom_browser->hide();
 
@@ -322,7 +324,7 @@ TEST_F(PlayerTray, MinimisingGoesToTheTrayAndRestoringComesBack) {
     Settle();
     EXPECT_TRUE(player()->isVisible());
     EXPECT_FALSE(player()->isMinimized());
-    EXPECT_FALSE(player()->InTray());
+    EXPECT_FALSE(Tray()->InTray());
     EXPECT_FALSE(player()->DisplayIsSuspended());
     EXPECT_FALSE(IconShown());
     EXPECT_TRUE(windows_.track_list->isVisible());
@@ -330,9 +332,9 @@ TEST_F(PlayerTray, MinimisingGoesToTheTrayAndRestoringComesBack) {
 }
 
 TEST_F(PlayerTray, TurningTheSettingOffInTheTrayBringsTheTaskbarButtonBack) {
-    PlayerWindow::SetTrayAvailableForTesting(true);
+    ::PlayerTray::SetAvailableForTesting(true);
     Minimise();
-    ASSERT_TRUE(player()->InTray());
+    ASSERT_TRUE(Tray()->InTray());
     player()->TrayOptionChanged();  // accepted with the setting still on: nothing
     EXPECT_TRUE(IconShown());
 
@@ -345,7 +347,7 @@ TEST_F(PlayerTray, TurningTheSettingOffInTheTrayBringsTheTaskbarButtonBack) {
 
     player()->showNormal();
     Settle();
-    EXPECT_FALSE(player()->InTray());
+    EXPECT_FALSE(Tray()->InTray());
     EXPECT_FALSE(player()->DisplayIsSuspended());
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Themes of the player and track list windows: colours, glyph strips and the
 // background picture, from a folder under "theme" or built in.
+#include "player/theme_applier.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,10 +15,11 @@
 #include <optional>
 #include <thread>
 
+#include "model/program.h"
 #include "platform/file_locations.h"
 #include "platform/message_boxes.h"
 #include "player/digit_compose.h"
-#include "player/player_window.h"
+#include "player/meter_thread.h"
 #include "player/theme_bitmap.h"
 #include "resources/builtin_glyphs.h"
 
@@ -61,25 +64,29 @@ void SetPanelColor(QWidget* panel, uint32_t color) {
 
 }  // namespace
 
-void PlayerWindow::ApplyTheme() {
-    // At start-up no theme is there to keep: a saved one that applies nothing
-    // gives way to the built-in look, and is not tried again at the next start.
-    if (!Theme(QFile::decodeName(QByteArray::fromStdString(settings_.THEME)))) Theme({});
+ThemeApplier::ThemeApplier(QWidget& window, Program& program, ThemedParts parts)
+    : QObject(&window), window_(window), program_(program), parts_(std::move(parts)) {
+    setObjectName("theme_applier_");
 }
 
-bool PlayerWindow::Theme(const QString& requested) {
+void ThemeApplier::ApplySaved() {
+    if (!Apply(QFile::decodeName(QByteArray::fromStdString(program_.settings.THEME)))) Apply({});
+}
+
+bool ThemeApplier::Apply(const QString& requested) {
+    const PlayerState& state = program_.state;
     ThemeValues values;
     QString name = requested;
     // Only a folder right under "theme" is a theme: a name that would lead
     // elsewhere is taken as missing. The user's own theme of a name comes first.
     const std::string relative = "theme/" + QFile::encodeName(name).toStdString();
-    const QDir themes(QString::fromStdString(
-        (IsPlainFolderName(name) ? FirstFolderHolding(DataFolders(state_), relative)
-                                 : state_.AppDir) +
-        "theme"));
+    const QDir themes(QString::fromStdString((IsPlainFolderName(name)
+                                                  ? FirstFolderHolding(DataFolders(state), relative)
+                                                  : state.AppDir) +
+                                             "theme"));
     if (!name.isEmpty() && (!IsPlainFolderName(name) || !QFileInfo(themes.filePath(name)).isDir()))
         name.clear();
-    settings_.THEME = QFile::encodeName(name).toStdString();
+    program_.settings.THEME = QFile::encodeName(name).toStdString();
 
     QImage back_picture;
     GlyphStrips strips;
@@ -90,15 +97,16 @@ bool PlayerWindow::Theme(const QString& requested) {
         const QDir folder(themes.filePath(name));
         QFile colors(folder.filePath("colors.ini"));
         if (!colors.open(QIODevice::ReadOnly)) {
-            MessageBoxes::Show(this, kThemeErrorCaption, MissingThemeFileMessage(name),
+            MessageBoxes::Show(&window_, kThemeErrorCaption, MissingThemeFileMessage(name),
                                MessageBoxes::Icon::Warning);
-            return Theme({});
+            return Apply({});
         }
         const ThemeFileResult read = ReadThemeValues(colors.readAll());
         colors.close();
         if (read.bad_line != 0) {
             // The previous theme stays whole: nothing of this one is applied.
-            MessageBoxes::Show(this, kThemeErrorCaption, BadThemeValueMessage(read.bad_line, name),
+            MessageBoxes::Show(&window_, kThemeErrorCaption,
+                               BadThemeValueMessage(read.bad_line, name),
                                MessageBoxes::Icon::Error);
             return false;
         }
@@ -120,43 +128,30 @@ bool PlayerWindow::Theme(const QString& requested) {
         for (const auto& file : files) {
             LoadedBitmap loaded = LoadThemeBitmap(folder.filePath(file.file_name));
             if (loaded.fault) {
-                MessageBoxes::Show(this, kThemeErrorCaption,
+                MessageBoxes::Show(&window_, kThemeErrorCaption,
                                    BadThemeBitmapMessage(file.file_name, *loaded.fault, name),
                                    MessageBoxes::Icon::Error);
-                return Theme({});
+                return Apply({});
             }
             *file.strip = std::move(loaded.image);
         }
     }
 
-    // The meter thread composes from LevelStrip under its lock: stop its
-    // drawing, wait for a frame in progress (letting a DrawMeter it waits for
-    // run meanwhile) and swap the strips while holding the lock.
-    const bool was_suspended = DisplaySuspended.exchange(true);
-    {
-        std::unique_lock strip_lock(LevelStrip.canvas_lock, std::try_to_lock);
-        while (!strip_lock.owns_lock()) {
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-            strip_lock.try_lock();
-        }
-        LevelStrip.image = strips.level.convertToFormat(QImage::Format_RGB32);
-    }
-    DisplaySuspended = was_suspended;
-    SetSwitchIconStrip(strips.icons);
+    SwapLevelStrip(strips.level);
+    emit switchIconsChanged(strips.icons);
 
-    QImage picture(background_image_->size(), QImage::Format_RGB888);
+    QImage picture(parts_.background_image->size(), QImage::Format_RGB888);
     if (back_picture.isNull()) {
         picture.fill(PlatformColor(values.MW_BGCOLOR));
     } else {
-        // A picture smaller than background_image_ leaves the panel's colour around it.
+        // A picture smaller than the background image leaves the panel's colour around it.
         picture.fill(PlatformColor(values.MW_FRAMECOLOR));
         QPainter painter(&picture);
         painter.drawImage(0, 0, back_picture);
     }
-    background_image_->setPixmap(QPixmap::fromImage(picture));
+    parts_.background_image->setPixmap(QPixmap::fromImage(picture));
 
-    ApplyThemeColors(values);
+    ApplyColors(values);
 
     DisplayTheme display;
     display.DIGIT_WIDTH = values.DIGIT_WIDTH;
@@ -165,28 +160,41 @@ bool PlayerWindow::Theme(const QString& requested) {
     display.SUBTRACT_BLEND = values.SUBTRACT_BLEND;
     display.TB_BGCOLOR = values.TB_BGCOLOR;
     display.TB_SONGCOLOR = values.TB_SONGCOLOR;
-    SetDisplayTheme(display, strips.digits, picture);
-    BufferDigits();
-    DrawDigits();
-    SetSongLabel(SongLine(), false);
+    emit displayThemeChanged(display, strips.digits, picture);
 
     emit trackListColorsChanged(TrackListColorsOf(values));
     return true;
 }
 
-void PlayerWindow::SetBoxesShown(bool shown) {
-    for (QFrame* box : {info_box_, level_box_, title_box_}) box->setHidden(!shown);
+void ThemeApplier::SwapLevelStrip(const QImage& level_strip) {
+    // The meter thread composes from the level strip under its lock: stop its
+    // drawing, wait for a frame in progress (letting a DrawMeter it waits for
+    // run meanwhile) and swap the strips while holding the lock.
+    std::atomic<bool>& suspended = *parts_.display_suspended;
+    const bool was_suspended = suspended.exchange(true);
+    {
+        std::unique_lock strip_lock(parts_.level_strip->canvas_lock, std::try_to_lock);
+        while (!strip_lock.owns_lock()) {
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+            strip_lock.try_lock();
+        }
+        parts_.level_strip->image = level_strip.convertToFormat(QImage::Format_RGB32);
+    }
+    suspended = was_suspended;
 }
 
-void PlayerWindow::ApplyThemeColors(const ThemeValues& values) {
-    SetPanelColor(display_panel_, values.MW_FRAMECOLOR);
-    PaintBox(level_box_, values.LV_BORDERCOLOR, 1, values.LV_BGCOLOR);
-    PaintBox(title_box_, values.TB_BORDERCOLOR, values.TB_BORDERWIDTH, values.TB_BGCOLOR);
-    PaintBox(info_box_, values.IB_BORDERCOLOR, values.IB_BORDERWIDTH, values.IB_BGCOLOR);
-    SetTextColor(game_title_label_, values.TB_DESCCOLOR);
-    for (QLabel* caption :
-         {maker_caption_, system_caption_, hardware_caption_, file_caption_, parent_caption_})
-        SetTextColor(caption, values.IB_LABELCOLOR);
-    for (QLabel* detail : {maker_label_, system_label_, hardware_label_, zip_label_, parent_label_})
-        SetTextColor(detail, values.IB_DESCCOLOR);
+void ThemeApplier::SetBoxesShown(bool shown) {
+    for (QFrame* box : {parts_.info_box, parts_.level_box, parts_.title_box})
+        box->setHidden(!shown);
+}
+
+void ThemeApplier::ApplyColors(const ThemeValues& values) {
+    SetPanelColor(parts_.panel, values.MW_FRAMECOLOR);
+    PaintBox(parts_.level_box, values.LV_BORDERCOLOR, 1, values.LV_BGCOLOR);
+    PaintBox(parts_.title_box, values.TB_BORDERCOLOR, values.TB_BORDERWIDTH, values.TB_BGCOLOR);
+    PaintBox(parts_.info_box, values.IB_BORDERCOLOR, values.IB_BORDERWIDTH, values.IB_BGCOLOR);
+    SetTextColor(parts_.game_title_label, values.TB_DESCCOLOR);
+    for (QLabel* caption : parts_.captions) SetTextColor(caption, values.IB_LABELCOLOR);
+    for (QLabel* detail : parts_.details) SetTextColor(detail, values.IB_DESCCOLOR);
 }
