@@ -53,24 +53,6 @@ std::shared_ptr<const arcsnd::LoadedGame> LoadPack(const std::string& file_name,
     return arcsnd::MakeLoadedPack(*catalogues.back(), 0, {bytes}, kRate, error);
 }
 
-// Eight YM2151 voices, every operator sounding (algorithm 7), a chord held
-// and looped.
-std::vector<uint8_t> BusyYm2151Vgm() {
-    VgmBuilder vgm;
-    vgm.Clock(0x30, 3579545);
-    for (uint8_t ch = 0; ch < 8; ++ch) {
-        vgm.Raw({0x54, uint8_t(0x20 + ch), 0xC7, 0x54, uint8_t(0x28 + ch), uint8_t(0x30 + 3 * ch)});
-        for (uint8_t slot = 0; slot < 4; ++slot) {
-            const uint8_t reg = uint8_t(8 * slot + ch);
-            vgm.Raw({0x54, uint8_t(0x40 + reg), uint8_t(slot + 1), 0x54, uint8_t(0x60 + reg), 20,
-                     0x54, uint8_t(0x80 + reg), 0x1F, 0x54, uint8_t(0xE0 + reg), 0x0F});
-        }
-        vgm.Raw({0x54, 0x08, uint8_t(0x78 | ch)});
-    }
-    vgm.LoopHere().Wait(10 * kRate);
-    return vgm.Build();
-}
-
 void RenderSong(benchmark::State& state, std::shared_ptr<const arcsnd::LoadedGame> game,
                 int32_t song) {
     if (!game) {
@@ -106,7 +88,7 @@ BENCHMARK_CAPTURE(BM_RenderDemoSong, fm, "kngtrd", 2)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_RenderDemoSong, pcm, "gstrm", 16)->Unit(benchmark::kMillisecond);
 
 void BM_RenderOwnCoresVgm(benchmark::State& state) {
-    RenderSong(state, LoadPack("01 Busy.vgm", BusyYm2151Vgm()), 1);
+    RenderSong(state, LoadPack("01 Busy.vgm", BusyYm2151Vgm(false)), 1);
 }
 BENCHMARK(BM_RenderOwnCoresVgm)->Unit(benchmark::kMillisecond)->Iterations(1);
 

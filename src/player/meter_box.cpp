@@ -99,16 +99,14 @@ void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level
     CopyPixels(offered_right_, right);
     offered_levels_[0] = level_left;
     offered_levels_[1] = level_right;
-    const uint64_t frame = ++offered_frame_;
+    ++offered_frame_;
     const bool queue = !draw_queued_;
     draw_queued_ = true;
     lock.unlock();
     // One queued DrawMeter at a time: a frame offered meanwhile replaces the
     // one it will take.
     if (queue) QMetaObject::invokeMethod(this, &MeterPaintBox::DrawMeter, Qt::QueuedConnection);
-    if (!wait || QThread::currentThread() == thread()) return;
-    lock.lock();
-    drawn_.wait(lock, [&] { return taken_frame_ >= frame || cancelled_; });
+    if (wait) AwaitTaken();
 }
 
 void MeterPaintBox::AwaitTaken() {

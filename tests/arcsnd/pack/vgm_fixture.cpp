@@ -252,3 +252,21 @@ std::vector<uint8_t> TwoSongAy() {
     }
     return ay;
 }
+
+std::vector<uint8_t> BusyYm2151Vgm(bool idle_okim6295) {
+    constexpr uint32_t kRate = 44100;
+    VgmBuilder vgm;
+    vgm.Clock(0x30, 3579545);
+    if (idle_okim6295) vgm.Clock(0x98, 1000000);
+    for (uint8_t ch = 0; ch < 8; ++ch) {
+        vgm.Raw({0x54, uint8_t(0x20 + ch), 0xC7, 0x54, uint8_t(0x28 + ch), uint8_t(0x30 + 3 * ch)});
+        for (uint8_t slot = 0; slot < 4; ++slot) {
+            const uint8_t reg = uint8_t(8 * slot + ch);
+            vgm.Raw({0x54, uint8_t(0x40 + reg), uint8_t(slot + 1), 0x54, uint8_t(0x60 + reg), 20,
+                     0x54, uint8_t(0x80 + reg), 0x1F, 0x54, uint8_t(0xE0 + reg), 0x0F});
+        }
+        vgm.Raw({0x54, 0x08, uint8_t(0x78 | ch)});
+    }
+    vgm.LoopHere().Wait(10 * kRate);
+    return vgm.Build();
+}

@@ -45,6 +45,11 @@ private:
 std::vector<uint8_t> SampleMegaDriveVgm(bool loops, double tone_hz = 440.0,
                                         uint32_t seconds_x10 = 20);
 
+// Eight YM2151 voices, every operator sounding (algorithm 7), a chord held
+// for 10 s and looped; `idle_okim6295` declares an OKIM6295 beside it that
+// only idles.
+std::vector<uint8_t> BusyYm2151Vgm(bool idle_okim6295);
+
 std::vector<uint8_t> GzipBytes(const std::vector<uint8_t>& data);
 
 // A small NSF of `track_count` (at most 3) tracks; track n (0-based) plays a
