@@ -80,22 +80,22 @@ void BM_BuildCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMillisecond);
 
-void BM_Load_jlst(benchmark::State& state) {
+void BM_ApplyTitleTable(benchmark::State& state) {
     ManyGamesEngine engine;
     GameCatalogue catalogue = BuildCatalogue(engine);
     const std::string app_dir = SharedListFolder().AppDir();
-    for (auto _ : state) benchmark::DoNotOptimize(Load_jlst(catalogue, app_dir, "lists/en/"));
+    for (auto _ : state) benchmark::DoNotOptimize(ApplyTitleTable(catalogue, app_dir, "lists/en/"));
 }
-BENCHMARK(BM_Load_jlst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyTitleTable)->Unit(benchmark::kMillisecond);
 
 // The usual case at start-up: a table of a few lines against a large catalogue.
-void BM_Load_jlstFewTitles(benchmark::State& state) {
+void BM_ApplyTitleTableFewTitles(benchmark::State& state) {
     ManyGamesEngine engine;
     GameCatalogue catalogue = BuildCatalogue(engine);
     const std::string app_dir = SharedListFolder().AppDir();
-    for (auto _ : state) benchmark::DoNotOptimize(Load_jlst(catalogue, app_dir, "lists/jp/"));
+    for (auto _ : state) benchmark::DoNotOptimize(ApplyTitleTable(catalogue, app_dir, "lists/jp/"));
 }
-BENCHMARK(BM_Load_jlstFewTitles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyTitleTableFewTitles)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshListFlags(benchmark::State& state) {
     ManyGamesEngine engine;
@@ -117,7 +117,7 @@ void BM_RefreshListFlagPerGame(benchmark::State& state) {
 BENCHMARK(BM_RefreshListFlagPerGame)->Unit(benchmark::kMillisecond);
 
 // One title line matched by a scan of the catalogue, for comparison with the
-// index Load_jlst builds: the cost of a set name in the middle of the list.
+// index ApplyTitleTable builds: the cost of a set name in the middle of the list.
 void BM_ScanForSetName(benchmark::State& state) {
     ManyGamesEngine engine;
     const GameCatalogue catalogue = BuildCatalogue(engine);

@@ -34,7 +34,7 @@ std::string FuzzTitleTable(std::string_view input) {
 
     const GameCatalogue before = SmallCatalogue();
     GameCatalogue catalogue = before;
-    const std::string error = Load_jlst(catalogue, ScratchDir(), "titles/en/");
+    const std::string error = ApplyTitleTable(catalogue, ScratchDir(), "titles/en/");
     if (!error.empty()) return "a readable table gave an error: " + error;
 
     for (size_t i = 0; i < catalogue.games.size(); ++i) {

@@ -155,8 +155,8 @@ GameCatalogue BuildCatalogue(EngineApi& engine) {
     return catalogue;
 }
 
-std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
-                      const std::string& list_folder) {
+std::string ApplyTitleTable(GameCatalogue& catalogue, const std::string& app_dir,
+                            const std::string& list_folder) {
     const std::string path = app_dir + list_folder + "titles.txt";
     if (!IsRegularFile(path.c_str())) return {};
     std::FILE* file = std::fopen(path.c_str(), "rb");

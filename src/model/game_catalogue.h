@@ -26,8 +26,8 @@ int32_t FindSet(const GameCatalogue& catalogue, std::string_view set_name);
 // SortDesc. A missing table changes nothing. Returns an empty text on
 // success, otherwise the system's message for the read error; the lines read
 // before the error are applied.
-std::string Load_jlst(GameCatalogue& catalogue, const std::string& app_dir,
-                      const std::string& list_folder);
+std::string ApplyTitleTable(GameCatalogue& catalogue, const std::string& app_dir,
+                            const std::string& list_folder);
 
 // HasList says whether app_dir + list_folder + Zip + ".lst" is a regular file (or a
 // link to one). A Zip that holds '/' or a NUL byte never has a list. The

@@ -21,9 +21,9 @@ std::unique_ptr<EngineApi> OpenEngineAndCatalogue(const EngineOpening& opening,
     engine.Init(nullptr, EngineCallback);
     engine.SetOption(ARCSND_OPT_KEEP_NORMALIZE, opening.reset_normalize ? 0 : 1);
     opened.catalogue = BuildCatalogue(engine);
-    opened.titles_error =
-        Load_jlst(opened.catalogue,
-                  FirstFolderHolding(opening.data_folders, opening.list_folder + "titles.txt"),
-                  opening.list_folder);
+    opened.titles_error = ApplyTitleTable(
+        opened.catalogue,
+        FirstFolderHolding(opening.data_folders, opening.list_folder + "titles.txt"),
+        opening.list_folder);
     return std::move(library.engine);
 }

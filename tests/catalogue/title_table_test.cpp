@@ -26,7 +26,7 @@ struct TitleCase {
     std::string sort_desc;
 };
 
-TEST(Load_jlst, AppliesTitleLinesByTheirFields) {
+TEST(TitleTable, AppliesTitleLinesByTheirFields) {
     const TitleCase cases[] = {
         {"two fields", "abc\tTitle A\r\n", 0, "Title A", "Title A"},
         {"three fields", "abc\tTitle A\tSort A\r\n", 0, "Title A", "Sort A"},
@@ -56,31 +56,31 @@ TEST(Load_jlst, AppliesTitleLinesByTheirFields) {
         app.Write("lists/en/titles.txt", c.file);
         GameCatalogue catalogue = SmallCatalogue();
 
-        EXPECT_EQ("", Load_jlst(catalogue, app.AppDir(), "lists/en/"));
+        EXPECT_EQ("", ApplyTitleTable(catalogue, app.AppDir(), "lists/en/"));
 
         EXPECT_EQ(c.desc, catalogue.games[c.game].Desc);
         EXPECT_EQ(c.sort_desc, catalogue.games[c.game].SortDesc);
     }
 }
 
-TEST(Load_jlst, ReadsOnlyTheGivenListFolder) {
+TEST(TitleTable, ReadsOnlyTheGivenListFolder) {
     TempAppDir app;
     app.Write("lists/en/titles.txt", "def\tEnglish\n");
     app.Write("lists/cn/titles.txt", "def\t\xD6\xD0\xCE\xC4\n");
     GameCatalogue catalogue = SmallCatalogue();
 
-    EXPECT_EQ("", Load_jlst(catalogue, app.AppDir(), "lists/cn/"));
+    EXPECT_EQ("", ApplyTitleTable(catalogue, app.AppDir(), "lists/cn/"));
 
     EXPECT_EQ("\xD6\xD0\xCE\xC4", catalogue.games[1].Desc);
 }
 
-TEST(Load_jlst, NoTableChangesNothing) {
+TEST(TitleTable, NoTableChangesNothing) {
     TempAppDir app;
     app.MakeDir("lists/jp/titles.txt");  // a folder, not a table
     for (const char* folder : {"lists/en/", "lists/jp/"}) {
         SCOPED_TRACE(folder);
         GameCatalogue catalogue = SmallCatalogue();
-        EXPECT_EQ("", Load_jlst(catalogue, app.AppDir(), folder));
+        EXPECT_EQ("", ApplyTitleTable(catalogue, app.AppDir(), folder));
         EXPECT_EQ("Engine ABC", catalogue.games[0].Desc);
         EXPECT_EQ("Quiz Nanairo Dreams", catalogue.games[3].SortDesc);
     }

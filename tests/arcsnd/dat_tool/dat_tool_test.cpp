@@ -82,7 +82,7 @@ TEST(DatToolPacks, DatListsAndTitlesReadBackAsThePlayerReadsThem) {
     GameCatalogue catalogue;
     catalogue.games.resize(1);
     catalogue.games[0].Zip = "Sonic Test";
-    EXPECT_EQ("", Load_jlst(catalogue, folders.app.string() + "/", "lists/jp/"));
+    EXPECT_EQ("", ApplyTitleTable(catalogue, folders.app.string() + "/", "lists/jp/"));
     EXPECT_EQ(QString::fromUtf8("ロックンロール"),
               DecodeText(catalogue.games[0].Desc, Language::JP));
 }
