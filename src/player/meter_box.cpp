@@ -89,6 +89,8 @@ MeterPaintBox::MeterPaintBox(QWidget* parent)
     setAccessibleDescription("Level left 0, right 0");
     // Between and below the columns the level box shows through.
     columns_view_ = new MeterColumnsView(this, shown_left_, shown_right_);
+    late_description_.setSingleShot(true);
+    connect(&late_description_, &QTimer::timeout, this, &MeterPaintBox::DescribeLatestLevels);
 }
 
 void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level_left,
@@ -147,8 +149,23 @@ void MeterPaintBox::DrawMeter() {
 }
 
 void MeterPaintBox::DescribeLevels(int32_t level_left, int32_t level_right) {
-    if (description_age_.isValid() && description_age_.elapsed() < kDescriptionPeriodMs) return;
-    const QString description = QString("Level left %1, right %2").arg(level_left).arg(level_right);
+    latest_levels_[0] = level_left;
+    latest_levels_[1] = level_right;
+    const qint64 wait_ms =
+        description_age_.isValid() ? kDescriptionPeriodMs - description_age_.elapsed() : 0;
+    if (wait_ms > 0) {
+        // Steady levels bring no further frame, so the last levels of a burst
+        // are described once the period is over rather than by the next frame.
+        if (!late_description_.isActive()) late_description_.start(static_cast<int>(wait_ms));
+        return;
+    }
+    late_description_.stop();
+    DescribeLatestLevels();
+}
+
+void MeterPaintBox::DescribeLatestLevels() {
+    const QString description =
+        QString("Level left %1, right %2").arg(latest_levels_[0]).arg(latest_levels_[1]);
     if (description == accessibleDescription()) return;
     setAccessibleDescription(description);
     description_age_.start();

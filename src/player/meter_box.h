@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <condition_variable>
@@ -56,6 +57,7 @@ protected:
 
 private:
     void DescribeLevels(int32_t level_left, int32_t level_right);
+    void DescribeLatestLevels();
 
     std::mutex mutex_;
     std::condition_variable drawn_;
@@ -72,5 +74,7 @@ private:
     QImage shown_right_;
     QWidget* columns_view_ = nullptr;  // the child that paints the shown columns
     QElapsedTimer description_age_;
+    int32_t latest_levels_[2] = {0, 0};  // the levels the description is to say
+    QTimer late_description_;            // describes levels that came within the period
     bool pressed_ = false;
 };

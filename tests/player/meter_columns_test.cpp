@@ -182,6 +182,21 @@ TEST_F(HandDrivenMeter, ScreenReadersHearTheLevels) {
     EXPECT_EQ(QString("Level left 12, right 40"), box_.accessibleDescription());
 }
 
+// Descriptions are spaced out, but the last levels of a burst are still
+// described when no frame follows them (steady levels send none).
+TEST(MeterDescription, TheLastLevelsAreDescribedAlthoughNoFrameFollows) {
+    MeterPaintBox box(nullptr);
+    const QImage column = NewMeterColumn();
+    box.Offer(column, column, 10, 20, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QString("Level left 10, right 20"), box.accessibleDescription());
+    box.Offer(column, column, 41, 35, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QString("Level left 10, right 20"), box.accessibleDescription());  // too soon
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return box.accessibleDescription() == "Level left 41, right 35"; }, 2000));
+}
+
 // Handing frames over between threads.
 TEST(MeterHandOver, WithoutForceUpdateAFrameWaitsUntilTheUiThreadTookIt) {
     MeterPaintBox box(nullptr);
