@@ -141,13 +141,15 @@ def ratio(top, bottom):
 
 
 def rescan_rows(table, audit):
-    """Wall times of one run side by side: the rescan on every core, the same
-    library unchanged (zips from the zip cache), a single-threaded libzip
+    """Wall times of one run side by side: the full rescan on every core, the
+    first rescan of a session, the same library unchanged (zips from the zip
+    cache, unchanged ones vouched for by the folder watch), a single-threaded libzip
     open-and-list of the same zips (the floor of one core) and Python's
     zipfile doing the same audit."""
     for sets, files in ((10000, 8), (500, 128)):
         suffix = f"sets:{sets}/files:{files}/"
         full = bench(audit, f"BM_RescanIndexed/{suffix}")
+        first = bench(audit, f"BM_RescanFirst/{suffix}")
         unchanged = bench(audit, f"BM_RescanUnchanged/{suffix}")
         floor = bench(audit, f"BM_LibzipFloor/{suffix}")
         python = bench(audit, f"BM_PythonZipfile/{suffix}")
@@ -157,12 +159,17 @@ def rescan_rows(table, audit):
                   f"{number(ratio(full_ms, floor_ms))} × the floor (goal ≤ 0.75); "
                   f"Python `zipfile` {number(python_ms)} ms, {number(faster)} × slower (goal ≥ 2.5); "
                   f"CPU {number(ms(full))} ms / floor {number(ms(floor))} ms; baseline: one thread "
-                  "of libzip opening and listing every zip; generated library, 5 % damaged, 5 % missing")
+                  "of libzip opening and listing every zip; generated library, 5 % damaged, 5 % missing; "
+                  "the engine's answers and the zip cache kept from the rescan before, as \"&Full Rescan\"")
+        first_ms = ms(first, "real_time")
+        table.add(f"first rescan of a session, {sets:,} sets of {files} files", first_ms, floor_ms,
+                  "ms", f"{number(ratio(first_ms, floor_ms))} × the floor; CPU {number(ms(first))} ms; "
+                  "the engine asked about every set, no zip cache")
         unchanged_ms = ms(unchanged, "real_time")
         table.add(f"rescan of the same {sets:,} sets unchanged", unchanged_ms, floor_ms, "ms",
                   f"{number(ratio(unchanged_ms, floor_ms))} × the floor (goal ≤ 0.1); "
-                  f"CPU {number(ms(unchanged))} ms; no zip opened, sizes and times from the zip "
-                  "cache, the engine's answers kept from the first rescan")
+                  f"CPU {number(ms(unchanged))} ms; no zip opened or looked at: the watch on the "
+                  "ROM folder saw no change; the engine's answers kept from the first rescan")
 
 
 def per_round(rounds, player, field):

@@ -190,22 +190,39 @@ void SetCounters(benchmark::State& state, const GameCatalogue& catalogue) {
     state.counters["missing"] = tally.count(RomStatus::Missing) ? tally.at(RomStatus::Missing) : 0;
 }
 
+// "&Full Rescan" in the browser: every zip read again, the engine's answers
+// and the zip cache kept from the rescan before, as the browser keeps them.
 void BM_RescanIndexed(benchmark::State& state) {
     Library& lib = LibraryFor(state);
     GameCatalogue catalogue = lib.catalogue;
     std::atomic<bool> stop{false};
     int64_t reports = 0;
+    ZipListingCache zips;
+    std::shared_ptr<const SetRomTable> sets;
+    RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips, &sets);
     for (auto _ : state) {
-        RescanAllSets(catalogue, lib.engine, lib.dirs, stop,
-                      [&](const RescanReport&) { ++reports; });
+        RescanAllSets(
+            catalogue, lib.engine, lib.dirs, stop, [&](const RescanReport&) { ++reports; },
+            {.full = true}, &zips, &sets);
     }
     SetCounters(state, catalogue);
     state.counters["reports"] =
         benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
+    state.counters["zips_read"] = static_cast<double>(zips.ReadsThisRun());
 }
 
-// The library again with nothing changed, as the ROM browser rescans it: every
-// zip's size and time match the zip cache, so no zip is opened, and the
+// The first rescan of a session: the engine asked about every set, no zip
+// cache, every zip looked at and read.
+void BM_RescanFirst(benchmark::State& state) {
+    Library& lib = LibraryFor(state);
+    GameCatalogue catalogue = lib.catalogue;
+    std::atomic<bool> stop{false};
+    for (auto _ : state) RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {});
+    SetCounters(state, catalogue);
+}
+
+// The library again with nothing changed, as the ROM browser rescans it: the
+// watch on the ROM folder saw no change, so no zip is looked at, and the
 // engine's answers are kept from the first rescan.
 void BM_RescanUnchanged(benchmark::State& state) {
     Library& lib = LibraryFor(state);
@@ -217,6 +234,7 @@ void BM_RescanUnchanged(benchmark::State& state) {
     for (auto _ : state) RescanAllSets(catalogue, lib.engine, lib.dirs, stop, {}, {}, &zips, &sets);
     SetCounters(state, catalogue);
     state.counters["zips_read"] = static_cast<double>(zips.ReadsThisRun());
+    state.counters["zips_looked_at"] = static_cast<double>(zips.LooksThisRun());
 }
 
 void BM_LibzipFloor(benchmark::State& state) {
@@ -322,6 +340,7 @@ void Shapes(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_RescanIndexed)->Apply(Shapes);
+BENCHMARK(BM_RescanFirst)->Apply(Shapes);
 BENCHMARK(BM_RescanUnchanged)->Apply(Shapes);
 BENCHMARK(BM_LibzipFloor)->Apply(Shapes);
 BENCHMARK(BM_RescanPlainWalk)->Apply(Shapes);

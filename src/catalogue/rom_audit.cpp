@@ -40,12 +40,13 @@ bool InRange(const GameCatalogue& catalogue, int32_t game) {
     return game >= 0 && game < catalogue.GameCount();
 }
 
-}  // namespace
-
-RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const FoundZip* parent_zip,
-                        const ZipListingSource& listings) {
-    if (!roms.clone) parent_zip = nullptr;
-    if (!own_zip && !parent_zip) return RomStatus::Missing;
+// The batch verdict; `own_listing` and `parent_listing` give the listings of
+// the zips present, asked only when the verdict needs them.
+template <typename OwnListing, typename ParentListing>
+RomStatus JudgeSet(const SetRoms& roms, bool own_present, bool parent_present,
+                   const OwnListing& own_listing, const ParentListing& parent_listing) {
+    if (!roms.clone) parent_present = false;
+    if (!own_present && !parent_present) return RomStatus::Missing;
 
     const size_t count = roms.crcs.size();
     if (count == 0) return RomStatus::OK;
@@ -66,8 +67,8 @@ RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const Foun
     };
     size_t remaining = count;
 
-    if (own_zip) {
-        const ZipListing& own = listings(*own_zip);
+    if (own_present) {
+        const ZipListing& own = own_listing();
         if (own.Readable()) {
             for (size_t j = 0; j < count; ++j) {
                 if (own.HasCrc(roms.crcs[j])) {
@@ -88,8 +89,8 @@ RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const Foun
 
     // The parent supplies CRC matches only: a CRC-0 file present there just by
     // name stays missing, unlike in the detailed audit.
-    if (parent_zip) {
-        const ZipListing& parent = listings(*parent_zip);
+    if (parent_present) {
+        const ZipListing& parent = parent_listing();
         if (parent.Readable()) {
             for (size_t j = 0; j < count; ++j) {
                 if (!found(j) && parent.HasCrc(roms.crcs[j])) --remaining;
@@ -97,6 +98,22 @@ RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const Foun
         }
     }
     return remaining == 0 ? RomStatus::OK : RomStatus::Problem;
+}
+
+}  // namespace
+
+RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const FoundZip* parent_zip,
+                        const ZipListingSource& listings) {
+    return JudgeSet(
+        roms, own_zip != nullptr, parent_zip != nullptr,
+        [&]() -> const ZipListing& { return listings(*own_zip); },
+        [&]() -> const ZipListing& { return listings(*parent_zip); });
+}
+
+RomStatus AuditListedSet(const SetRoms& roms, const ZipListing* own, const ZipListing* parent) {
+    return JudgeSet(
+        roms, own != nullptr, parent != nullptr, [own]() -> const ZipListing& { return *own; },
+        [parent]() -> const ZipListing& { return *parent; });
 }
 
 RomStatus AuditSet(const GameCatalogue& catalogue, EngineApi& engine,

@@ -58,6 +58,9 @@ using ZipListingSource = std::function<const ZipListing&(const FoundZip&)>;
 RomStatus AuditFoundSet(const SetRoms& roms, const FoundZip* own_zip, const FoundZip* parent_zip,
                         const ZipListingSource& listings);
 
+// AuditFoundSet with the listings at hand: null for a zip that is absent.
+RomStatus AuditListedSet(const SetRoms& roms, const ZipListing* own, const ZipListing* parent);
+
 // Detailed audit of one set with a text per ROM file; also sets the game's
 // Status and keeps AvailableCount exact. HasList is left to the caller
 // (RefreshListFlags for this game). An out-of-range game changes nothing and

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <utility>
 
 namespace {
@@ -14,11 +16,13 @@ bool IsSafeSetName(std::string_view name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+int64_t ModifiedNs(const struct stat& info) {
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 std::optional<FoundZip> RegularFile(std::string path, const struct stat& info) {
     if (!S_ISREG(info.st_mode)) return std::nullopt;
-    return FoundZip{
-        std::move(path), static_cast<uint64_t>(info.st_size),
-        static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    return FoundZip{std::move(path), static_cast<uint64_t>(info.st_size), ModifiedNs(info)};
 }
 
 }  // namespace
@@ -86,6 +90,36 @@ std::optional<FoundZip> OpenRomDirectories::FindSetZip(std::string_view set_name
         if (found != 0) continue;
         if (std::optional<FoundZip> zip = RegularFile(JoinPath(dirs_[i], file_name), info))
             return zip;
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenRomDirectories::Probe> OpenRomDirectories::ProbeSetZip(
+    std::string_view set_name) const {
+    if (!IsSafeSetName(set_name)) return std::nullopt;
+    char file_name[NAME_MAX + 1];
+    constexpr std::string_view kZip = ".zip";
+    if (set_name.size() + kZip.size() > NAME_MAX) return std::nullopt;
+    set_name.copy(file_name, set_name.size());
+    kZip.copy(file_name + set_name.size(), kZip.size());
+    file_name[set_name.size() + kZip.size()] = '\0';
+    for (size_t i = 0; i < dirs_.size(); ++i) {
+        struct stat info;
+        if (handles_[i] < 0) {
+            // Without a handle: looked up by path, and never vouched for.
+            if (::stat(JoinPath(dirs_[i], file_name).c_str(), &info) != 0) continue;
+            if (S_ISREG(info.st_mode))
+                return Probe{i, static_cast<uint64_t>(info.st_size), ModifiedNs(info), true};
+            continue;
+        }
+        if (::fstatat(handles_[i], file_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        bool linked = info.st_nlink > 1;
+        if (S_ISLNK(info.st_mode)) {
+            if (::fstatat(handles_[i], file_name, &info, 0) != 0) continue;
+            linked = true;
+        }
+        if (S_ISREG(info.st_mode))
+            return Probe{i, static_cast<uint64_t>(info.st_size), ModifiedNs(info), linked};
     }
     return std::nullopt;
 }

@@ -46,6 +46,20 @@ public:
     // As FindSetZipFile over the same directories; safe from several threads.
     std::optional<FoundZip> FindSetZip(std::string_view set_name) const;
 
+    // FindSetZip without building the path: the directory's index instead.
+    struct Probe {
+        size_t dir = 0;
+        uint64_t size_bytes = 0;
+        int64_t modified_ns = 0;
+        // Reached through a symbolic link or one of several hard links: the
+        // file can change without an event in its directory.
+        bool linked = false;
+    };
+    std::optional<Probe> ProbeSetZip(std::string_view set_name) const;
+    const std::vector<std::string>& Dirs() const { return dirs_; }
+    // The directory's handle for *at calls, or -1.
+    int Handle(size_t dir) const { return handles_[dir]; }
+
 private:
     std::vector<std::string> dirs_;
     std::vector<int> handles_;  // -1 where the directory could not be opened

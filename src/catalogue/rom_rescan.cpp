@@ -19,6 +19,10 @@ namespace {
 // the wake-ups cost nothing.
 constexpr int32_t kSetsPerChunk = 16;
 
+// Sets the applier lets come in before it is woken: each wake-up is a hand-off
+// between threads, and applying a set costs far less.
+constexpr int32_t kWakeAfterSets = 256;
+
 }  // namespace
 
 double RescanPercent(int32_t game, int32_t game_count) {
@@ -32,20 +36,19 @@ RescanSession::RescanSession(GameCatalogue& catalogue, EngineApi& engine,
                              std::shared_ptr<const SetRomTable> sets)
     : catalogue_(catalogue),
       zips_(zips),
-      rom_dirs_(std::move(rom_dirs)),
       result_ready_(std::move(result_ready)),
       options_(options),
       game_count_(catalogue.GameCount()),
       sets_(std::move(sets)),
       results_(new std::atomic<uint8_t>[static_cast<size_t>(std::max(game_count_, 0))]()) {
-    zips_.BeginRun(!options_.full);
+    if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
+        sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
+    }
+    zips_.BeginRun(sets_, rom_dirs, !options_.full);
     const int32_t chunks = (game_count_ + kSetsPerChunk - 1) / kSetsPerChunk;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(chunks, 1));
     workers_ = std::make_unique<QThreadPool>();
     workers_->setMaxThreadCount(threads);
-    if (!sets_ || sets_->First() != 0 || sets_->End() != game_count_) {
-        sets_ = std::make_shared<const SetRomTable>(catalogue_, engine, 0, game_count_);
-    }
     for (int i = 0; i < threads && chunks > 0; ++i) workers_->start([this] { Work(); });
 }
 
@@ -55,39 +58,51 @@ RescanSession::~RescanSession() {
 }
 
 void RescanSession::Work() {
-    // A set looks at two zips at most; their listings live until its verdict.
-    std::shared_ptr<const ZipListing> held[2];
-    size_t held_count = 0;
-    const ZipListingSource listings = [&](const FoundZip& zip) -> const ZipListing& {
-        std::shared_ptr<const ZipListing>& listing = held[held_count++];
-        listing = zips_.Listing(zip);
-        return *listing;
-    };
     while (!cancelled_.load()) {
         const int32_t first = next_chunk_.fetch_add(1) * kSetsPerChunk;
         if (first >= game_count_) break;
         const int32_t end = std::min(first + kSetsPerChunk, game_count_);
         for (int32_t game = first; game < end && !cancelled_.load(); ++game) {
-            // One stat per zip, made on the workers: on the file systems
+            // The zips are looked at on the workers: on the file systems
             // measured, probing the names of the sets in parallel costs less
             // than one directory read before them.
             const SetRoms roms = sets_->Roms(game);
-            const std::optional<FoundZip> own_zip = rom_dirs_.FindSetZip(roms.zip);
-            std::optional<FoundZip> parent_zip;
-            if (roms.clone) parent_zip = rom_dirs_.FindSetZip(roms.parent);
-            held_count = 0;
-            const RomStatus status = AuditFoundSet(roms, own_zip ? &*own_zip : nullptr,
-                                                   parent_zip ? &*parent_zip : nullptr, listings);
+            const ZipListing* own = zips_.Look(roms.zip_slot);
+            const ZipListing* parent = roms.clone ? zips_.Look(roms.parent_slot) : nullptr;
+            const RomStatus status = AuditListedSet(roms, own, parent);
             results_[static_cast<size_t>(game)].store(static_cast<uint8_t>(status) + 1);
         }
-        {
-            // Under the lock, so that a waiter cannot miss the wake-up between
-            // its look at the results and its wait.
-            std::lock_guard lock(wait_mutex_);
-        }
-        result_arrived_.notify_all();
-        if (result_ready_) result_ready_();
+        WakeIfDue();
     }
+}
+
+void RescanSession::WakeIfDue() {
+    int32_t target = wake_at_game_.load();
+    if (target < 0) return;
+    const bool due = ResultIn(target) || (ResultIn(wake_floor_.load()) &&
+                                          Ticks::Since(wake_armed_tick_.load(), Ticks::Now()) >=
+                                              options_.report_interval_ms);
+    if (!due || !wake_at_game_.compare_exchange_strong(target, -1)) return;
+    {
+        // Under the lock, so that a waiter cannot miss the wake-up between
+        // its look at the results and its wait.
+        std::lock_guard lock(wait_mutex_);
+    }
+    result_arrived_.notify_all();
+    if (result_ready_) result_ready_();
+}
+
+// Asks the workers for a wake-up once a batch of results is in. False when the
+// results came in meanwhile, so there is nothing to wait for.
+bool RescanSession::ArmWake() {
+    int32_t target = std::min(next_game_ + kWakeAfterSets - 1, game_count_ - 1);
+    if (ResultIn(target)) target = next_game_;
+    wake_floor_.store(next_game_);
+    wake_armed_tick_.store(Ticks::Now());
+    wake_at_game_.store(target);
+    if (!ResultIn(target)) return true;
+    wake_at_game_.compare_exchange_strong(target, -1);
+    return false;
 }
 
 bool RescanSession::ResultIn(int32_t game) const {
@@ -97,7 +112,9 @@ bool RescanSession::ResultIn(int32_t game) const {
 void RescanSession::WaitForResult() {
     if (finished_ || next_game_ >= game_count_) return;
     std::unique_lock lock(wait_mutex_);
-    result_arrived_.wait(lock, [this] { return ResultIn(next_game_); });
+    while (!ResultIn(next_game_)) {
+        if (ArmWake()) result_arrived_.wait(lock);
+    }
 }
 
 RescanSession::Step RescanSession::Advance(bool stop_requested) {
@@ -114,7 +131,10 @@ RescanSession::Step RescanSession::Advance(bool stop_requested) {
     }
     while (true) {
         if (stop_requested || next_game_ >= game_count_) return Finish();
-        if (!ResultIn(next_game_)) return Step::Waiting;
+        if (!ResultIn(next_game_)) {
+            if (ArmWake()) return Step::Waiting;
+            continue;
+        }
         const int32_t game = next_game_++;
         const RomStatus old_status = catalogue_.games[static_cast<size_t>(game)].Status;
         const auto new_status =
@@ -159,7 +179,7 @@ RescanOutcome RescanAllSets(GameCatalogue& catalogue, EngineApi& engine,
                             const std::function<void(const RescanReport&)>& report,
                             const RescanOptions& options, ZipListingCache* zips,
                             std::shared_ptr<const SetRomTable>* sets) {
-    ZipListingCache own_zips;
+    ZipListingCache own_zips(/*watch_folders=*/false);  // gone after this one rescan
     RescanSession session(catalogue, engine, rom_dirs, zips ? *zips : own_zips, {}, options,
                           sets ? *sets : nullptr);
     if (sets) *sets = session.Sets();

@@ -77,8 +77,8 @@ public:
     // engine's answers kept from an earlier rescan of this catalogue, spares
     // asking again when it covers every set; the engine's ROM lists do not
     // change while the program runs.
-    // `result_ready` runs on a worker thread whenever results came in; it may
-    // be empty.
+    // `result_ready` runs on a worker thread when results the applying thread
+    // waits for came in (after Advance returned Waiting); it may be empty.
     RescanSession(GameCatalogue& catalogue, EngineApi& engine, std::vector<std::string> rom_dirs,
                   ZipListingCache& zips, std::function<void()> result_ready,
                   const RescanOptions& options, std::shared_ptr<const SetRomTable> sets = nullptr);
@@ -103,12 +103,13 @@ public:
 private:
     void Work();
     bool ResultIn(int32_t game) const;
+    bool ArmWake();
+    void WakeIfDue();
     Step Finish();
     void Send(int32_t next_game);
 
     GameCatalogue& catalogue_;
     ZipListingCache& zips_;
-    const OpenRomDirectories rom_dirs_;
     const std::function<void()> result_ready_;
     const RescanOptions options_;
     const int32_t game_count_;
@@ -120,6 +121,11 @@ private:
     std::atomic<bool> cancelled_{false};
     std::mutex wait_mutex_;
     std::condition_variable result_arrived_;
+    // The set whose result wakes the waiting applier; -1 while it does not
+    // wait. Also woken once a report is due and the next set is in.
+    std::atomic<int32_t> wake_at_game_{-1};
+    std::atomic<int32_t> wake_floor_{0};
+    std::atomic<uint32_t> wake_armed_tick_{0};
     std::unique_ptr<QThreadPool> workers_;
 
     // The applying thread's side.

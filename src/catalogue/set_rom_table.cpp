@@ -22,6 +22,34 @@ SetRomTable::SetRomTable(const GameCatalogue& catalogue, EngineApi& engine, int3
     rows_.reserve(count);
     crcs_.reserve(count * kUsualRomsPerSet);
     for (int32_t game = first_; game < end; ++game) AddSet(catalogue, engine, game);
+    NumberZips();
+}
+
+// After the last set, once names_ no longer moves.
+void SetRomTable::NumberZips() {
+    slot_of_name_.reserve(rows_.size());
+    for (Row& row : rows_) {
+        row.zip_slot = ZipSlotOf(row.zip_begin, row.parent_begin);
+        if (row.clone) row.parent_slot = ZipSlotOf(row.parent_begin, row.names_end);
+    }
+}
+
+uint32_t SetRomTable::ZipSlotOf(uint32_t begin, uint32_t end) {
+    const std::string_view name = std::string_view(names_).substr(begin, end - begin);
+    const auto [known, added] =
+        slot_of_name_.try_emplace(name, static_cast<uint32_t>(slot_names_.size()));
+    if (added) slot_names_.emplace_back(begin, end);
+    return known->second;
+}
+
+std::string_view SetRomTable::ZipSlotName(uint32_t slot) const {
+    const auto [begin, end] = slot_names_[slot];
+    return std::string_view(names_).substr(begin, end - begin);
+}
+
+uint32_t SetRomTable::FindZipSlot(std::string_view name) const {
+    const auto known = slot_of_name_.find(name);
+    return known == slot_of_name_.end() ? kNoZipSlot : known->second;
 }
 
 void SetRomTable::AddSet(const GameCatalogue& catalogue, EngineApi& engine, int32_t game) {
@@ -62,5 +90,7 @@ SetRoms SetRomTable::Roms(int32_t game) const {
         row.clone,
         crcs.subspan(row.crcs_begin, row.crcs_end - row.crcs_begin),
         zero.subspan(row.zero_begin, row.zero_end - row.zero_begin),
+        row.zip_slot,
+        row.parent_slot,
     };
 }

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/folder_watch.h"
 #include "platform/zip_directory.h"
 
 namespace {
@@ -96,10 +98,34 @@ private:
 
 constexpr size_t kLeastEntryBytes = 4 + 4 + 8 + 1;
 
+constexpr std::string_view kZipSuffix = ".zip";
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The set name of a file name "<set>.zip", or nothing for any other name.
+std::optional<std::string_view> ZipSetName(std::string_view file_name) {
+    if (file_name.size() <= kZipSuffix.size() || !file_name.ends_with(kZipSuffix))
+        return std::nullopt;
+    return file_name.substr(0, file_name.size() - kZipSuffix.size());
+}
+
 }  // namespace
 
+ZipListingCache::ZipListingCache(bool watch_folders)
+    : watch_(watch_folders ? std::make_unique<FolderWatch>() : nullptr) {}
+
+ZipListingCache::~ZipListingCache() = default;
+
 void ZipListingCache::Load(const std::string& path) {
-    records_.clear();
+    unclaimed_.clear();
+    for (uint32_t i = 0; i < slot_count_; ++i) {
+        slots_[i].record_dir = -1;
+        slots_[i].needs_look = true;
+    }
     const std::optional<std::string> file = ReadFileBytes(path);
     if (!file || file->size() < kMagic.size() + 8) return;
     const std::string_view body(file->data(), file->size() - 8);
@@ -127,31 +153,35 @@ void ZipListingCache::Load(const std::string& path) {
             entry.is_folder = reader.Number(1) != 0;
             directory.entries.push_back(std::move(entry));
         }
-        record.listing = std::make_shared<const ZipListing>(std::move(directory));
+        record.listing = ZipListing(std::move(directory));
         records.insert_or_assign(std::move(zip_path), std::move(record));
     }
-    if (reader.Ok()) records_ = std::move(records);
+    if (!reader.Ok()) return;
+    unclaimed_ = std::move(records);
+    ClaimStoredRecords();
 }
 
 std::string ZipListingCache::Save(const std::string& path) const {
     Writer writer;
     writer.Bytes(kMagic);
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [zip_path, record] : records_) {
-            writer.Text(zip_path);
-            writer.Number(record.size_bytes, 8);
-            writer.Number(static_cast<uint64_t>(record.modified_ns), 8);
-            writer.Number((record.listing->Readable() ? 1 : 0) | (record.settled ? 2 : 0), 1);
-            const std::vector<ZipEntry>& entries = record.listing->Entries();
-            writer.Number(entries.size(), 4);
-            for (const ZipEntry& entry : entries) {
-                writer.Text(entry.name);
-                writer.Number(entry.crc32, 4);
-                writer.Number(entry.size, 8);
-                writer.Number(entry.is_folder ? 1 : 0, 1);
-            }
+    const auto write = [&writer](const std::string& zip_path, const Record& record) {
+        writer.Text(zip_path);
+        writer.Number(record.size_bytes, 8);
+        writer.Number(static_cast<uint64_t>(record.modified_ns), 8);
+        writer.Number((record.listing.Readable() ? 1 : 0) | (record.settled ? 2 : 0), 1);
+        const std::vector<ZipEntry>& entries = record.listing.Entries();
+        writer.Number(entries.size(), 4);
+        for (const ZipEntry& entry : entries) {
+            writer.Text(entry.name);
+            writer.Number(entry.crc32, 4);
+            writer.Number(entry.size, 8);
+            writer.Number(entry.is_folder ? 1 : 0, 1);
         }
+    };
+    for (const auto& [zip_path, record] : unclaimed_) write(zip_path, record);
+    for (uint32_t i = 0; i < slot_count_; ++i) {
+        const Slot& slot = slots_[i];
+        if (slot.record_dir >= 0) write(SlotPath(i, slot.record_dir), slot.record);
     }
     std::string& text = writer.Result();
     const uint64_t checksum = Fnv1a(text);
@@ -159,42 +189,150 @@ std::string ZipListingCache::Save(const std::string& path) const {
     return WriteFileAtomically(path, text);
 }
 
-void ZipListingCache::BeginRun(bool reuse_stored) {
-    std::lock_guard lock(mutex_);
+size_t ZipListingCache::ZipCount() const {
+    size_t count = unclaimed_.size();
+    for (uint32_t i = 0; i < slot_count_; ++i) count += slots_[i].record_dir >= 0 ? 1 : 0;
+    return count;
+}
+
+std::string ZipListingCache::SlotPath(uint32_t index, int32_t dir) const {
+    std::string file_name(sets_->ZipSlotName(index));
+    file_name += kZipSuffix;
+    return JoinPath(dirs_[static_cast<size_t>(dir)], file_name);
+}
+
+void ZipListingCache::BeginRun(const std::shared_ptr<const SetRomTable>& sets,
+                               const std::vector<std::string>& rom_dirs, bool reuse_stored) {
     ++run_;
     reuse_stored_ = reuse_stored;
     reads_this_run_ = 0;
+    looks_this_run_ = 0;
+    if (sets != sets_ || rom_dirs != dirs_) {
+        Relayout(sets, rom_dirs);
+    } else {
+        TakeWatchedChanges();
+    }
+    vouched_ = vouched_ && reuse_stored;
+    // Opened afresh each time: a folder may have been replaced since.
+    open_dirs_ = std::make_unique<OpenRomDirectories>(dirs_);
+}
+
+// The watch's news since the last rescan: the zips named in it are looked at
+// again; after a loss, every zip, under a fresh watch.
+void ZipListingCache::TakeWatchedChanges() {
+    vouched_ = false;
+    if (watched_) {
+        const FolderWatch::Changes changes = watch_->TakeChanges();
+        vouched_ = !changes.lost;
+        for (const std::string& name : changes.names) {
+            const std::optional<std::string_view> set_name = ZipSetName(name);
+            if (!set_name) continue;
+            const uint32_t slot = sets_->FindZipSlot(*set_name);
+            if (slot != SetRomTable::kNoZipSlot) slots_[slot].needs_look = true;
+        }
+    }
+    if (!vouched_) {
+        for (uint32_t i = 0; i < slot_count_; ++i) slots_[i].needs_look = true;
+        // In place before the looks of this run, so that it misses nothing after them.
+        watched_ = watch_ && watch_->Start(dirs_);
+    }
+}
+
+// Other sets or other folders: what is known moves to the path index and
+// back into the new slots.
+void ZipListingCache::Relayout(const std::shared_ptr<const SetRomTable>& sets,
+                               const std::vector<std::string>& rom_dirs) {
+    for (uint32_t i = 0; i < slot_count_; ++i) {
+        Slot& slot = slots_[i];
+        if (slot.record_dir >= 0)
+            unclaimed_.insert_or_assign(SlotPath(i, slot.record_dir), std::move(slot.record));
+    }
+    sets_ = sets;
+    dirs_ = rom_dirs;
+    slot_count_ = sets_ ? sets_->ZipSlotCount() : 0;
+    slots_ = std::make_unique<Slot[]>(slot_count_);
+    ClaimStoredRecords();
+    vouched_ = false;
+    watched_ = watch_ && watch_->Start(dirs_);
+}
+
+// Matches the records known by path to the slots, once: a record of a zip
+// in an earlier folder wins, as the search finds that one first.
+void ZipListingCache::ClaimStoredRecords() {
+    if (!sets_) return;
+    for (auto known = unclaimed_.begin(); known != unclaimed_.end();) {
+        const std::string_view path = known->first;
+        const size_t slash = path.rfind('/');
+        const std::optional<std::string_view> set_name =
+            ZipSetName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+        const uint32_t index = set_name ? sets_->FindZipSlot(*set_name) : SetRomTable::kNoZipSlot;
+        int32_t dir = -1;
+        for (size_t i = 0; index != SetRomTable::kNoZipSlot && i < dirs_.size(); ++i) {
+            if (SlotPath(index, static_cast<int32_t>(i)) == path) {
+                dir = static_cast<int32_t>(i);
+                break;
+            }
+        }
+        Slot* slot = dir >= 0 ? &slots_[index] : nullptr;
+        if (!slot || (slot->record_dir >= 0 && slot->record_dir < dir)) {
+            ++known;
+            continue;
+        }
+        slot->record = std::move(known->second);
+        slot->record_dir = dir;
+        known = unclaimed_.erase(known);
+    }
 }
 
 void ZipListingCache::ForgetUnseen() {
-    std::lock_guard lock(mutex_);
-    std::erase_if(records_, [this](const auto& item) { return item.second.seen_in_run != run_; });
-}
-
-std::shared_ptr<const ZipListing> ZipListingCache::Listing(const FoundZip& zip) {
-    {
-        std::lock_guard lock(mutex_);
-        const auto known = records_.find(zip.path);
-        if (known != records_.end()) {
-            Record& record = known->second;
-            const bool unchanged =
-                record.size_bytes == zip.size_bytes && record.modified_ns == zip.modified_ns;
-            if (unchanged && (record.seen_in_run == run_ || (reuse_stored_ && record.settled))) {
-                record.seen_in_run = run_;
-                return record.listing;
-            }
+    unclaimed_.clear();
+    for (uint32_t i = 0; i < slot_count_; ++i) {
+        Slot& slot = slots_[i];
+        if (slot.looked_run.load() != run_ || slot.dir < 0) {
+            slot.record_dir = -1;
+            slot.record = Record{};
         }
     }
-    // Read without the lock, so the other threads go on meanwhile; two threads
-    // asking for one new zip at once both read it, which costs time only.
-    const int64_t read_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-    auto listing = std::make_shared<const ZipListing>(ReadZipDirectory(zip.path));
+}
+
+const ZipListing* ZipListingCache::Look(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (slot.looked_run.load(std::memory_order_acquire) != run_) {
+        if (slot.claimed_run.exchange(run_) != run_) {
+            LookAtDisk(slot, index);
+            slot.looked_run.store(run_, std::memory_order_release);
+        } else {
+            // Another thread is at it: a clone and its parent judged at once.
+            while (slot.looked_run.load(std::memory_order_acquire) != run_)
+                std::this_thread::yield();
+        }
+    }
+    return slot.dir >= 0 ? &slot.record.listing : nullptr;
+}
+
+void ZipListingCache::LookAtDisk(Slot& slot, uint32_t index) {
+    // Nothing happened to it since the last look, as far as the watch can tell.
+    if (vouched_ && !slot.needs_look && (slot.dir < 0 || slot.record_dir == slot.dir)) return;
+    ++looks_this_run_;
+    const std::optional<OpenRomDirectories::Probe> found =
+        open_dirs_->ProbeSetZip(sets_->ZipSlotName(index));
+    slot.needs_look = !watched_ || (found && found->linked);
+    if (!found) {
+        slot.dir = -1;
+        return;
+    }
+    slot.dir = static_cast<int32_t>(found->dir);
+    const Record& known = slot.record;
+    const bool unchanged = slot.record_dir == slot.dir && known.size_bytes == found->size_bytes &&
+                           known.modified_ns == found->modified_ns;
+    if (unchanged && reuse_stored_ && known.settled) return;
+
+    const int64_t read_ns = NowNs();
+    slot.record.listing = ZipListing(ReadZipDirectory(SlotPath(index, slot.dir)));
     ++reads_this_run_;
-    const bool settled = zip.modified_ns < read_ns - kSettleNs;
-    std::lock_guard lock(mutex_);
-    records_.insert_or_assign(zip.path,
-                              Record{zip.size_bytes, zip.modified_ns, run_, settled, listing});
-    return listing;
+    slot.record_dir = slot.dir;
+    slot.record.size_bytes = found->size_bytes;
+    slot.record.modified_ns = found->modified_ns;
+    slot.record.settled = found->modified_ns < read_ns - kSettleNs;
+    if (!slot.record.settled) slot.needs_look = true;
 }
