@@ -228,7 +228,9 @@ void ZipListingCache::TakeWatchedChanges() {
             const std::optional<std::string_view> set_name = ZipSetName(name);
             if (!set_name) continue;
             const uint32_t slot = sets_->FindZipSlot(*set_name);
-            if (slot != SetRomTable::kNoZipSlot) slots_[slot].needs_look = true;
+            if (slot == SetRomTable::kNoZipSlot) continue;
+            slots_[slot].needs_look = true;
+            slots_[slot].written = true;
         }
     }
     if (!vouched_) {
@@ -317,6 +319,7 @@ void ZipListingCache::LookAtDisk(Slot& slot, uint32_t index) {
     const std::optional<OpenRomDirectories::Probe> found =
         open_dirs_->ProbeSetZip(sets_->ZipSlotName(index));
     slot.needs_look = !watched_ || (found && found->linked);
+    const bool written = std::exchange(slot.written, false);
     if (!found) {
         slot.dir = -1;
         return;
@@ -325,7 +328,7 @@ void ZipListingCache::LookAtDisk(Slot& slot, uint32_t index) {
     const Record& known = slot.record;
     const bool unchanged = slot.record_dir == slot.dir && known.size_bytes == found->size_bytes &&
                            known.modified_ns == found->modified_ns;
-    if (unchanged && reuse_stored_ && known.settled) return;
+    if (unchanged && reuse_stored_ && known.settled && !written) return;
 
     const int64_t read_ns = NowNs();
     slot.record.listing = ZipListing(ReadZipDirectory(SlotPath(index, slot.dir)));

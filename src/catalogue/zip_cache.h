@@ -80,6 +80,9 @@ private:
         int32_t dir = -1;                      // the folder of its last look; -1 in none
         // The watch cannot vouch that the last look still holds.
         bool needs_look = true;
+        // The watch saw it written: read it again even with its size and time
+        // unchanged, as after a rewrite in place with its time set back.
+        bool written = false;
         int32_t record_dir = -1;  // the folder of `record`; -1 for none
         Record record;
     };

@@ -13,6 +13,7 @@
 #include "catalogue/rom_audit.h"
 #include "catalogue/rom_directories.h"
 #include "catalogue/rom_rescan.h"
+#include "platform/folder_watch.h"
 
 using namespace audit_fixtures;
 namespace fs = std::filesystem;
@@ -138,7 +139,8 @@ TEST_F(ZipCacheRescan, ARescanReadsOnlyWhatChangedAndAgreesWithAFreshAudit) {
 }
 
 TEST_F(ZipCacheRescan, AFullRescanReadsEveryZipEvenWhenSizeAndTimeClaimNoChange) {
-    ZipListingCache zips;
+    // Without the folder watch, which would see the write.
+    ZipListingCache zips(/*watch_folders=*/false);
     Rescan(zips);
     ASSERT_EQ(RomStatus::OK, catalogue_.games[2].Status);
     // Other contents behind the same size and time: only reading shows it.
@@ -242,6 +244,92 @@ TEST_F(ZipCacheRescan, ACancelledRescanKeepsTheCacheAndTheNextOneFinishesTheJob)
 
     Rescan(zips);
     EXPECT_EQ(truth, Statuses());
+}
+
+// Between two rescans of one session the watch on the ROM folder stands in
+// for looking at each zip: whatever happened to the folder, the second
+// rescan agrees with a fresh audit, and only the zips the watch named (or
+// every zip, where it cannot vouch) were looked at.
+TEST_F(ZipCacheRescan, TheFolderWatchMissesNoChangeBetweenRescans) {
+    const std::string other = JoinPath(app_.path().toStdString(), "other");
+    // s1 rewritten where it lies, same size, other contents.
+    const auto rewrite_in_place = [&](const std::string& path) {
+        const std::string scratch = JoinPath(app_.path().toStdString(), "scratch.zip");
+        ASSERT_TRUE(WriteZip(scratch, {{"d.bin", "D"}}));
+        WriteBytes(path, ReadBytes(scratch));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // before the first rescan
+        std::function<void()> change;  // between the two
+        bool watch = true;
+        int64_t looks;  // zips looked at by the second rescan when the watch works
+        int64_t reads;  // zips read by it; -1: not counted
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, [] {}, true, 0, 0},
+        {"a zip rewritten in place, its time set back", [] {},
+         [&] {
+             const fs::file_time_type time = fs::last_write_time(ZipPath("s1"));
+             rewrite_in_place(ZipPath("s1"));
+             fs::last_write_time(ZipPath("s1"), time);
+         },
+         true, 1, 1},
+        {"a zip added", [] {},
+         [&] {
+             Zip("s2", {{"e.bin", "e"}});
+         },
+         true, 1, 1},
+        {"a zip removed", [] {}, [&] { fs::remove(ZipPath("s3")); }, true, 1, 0},
+        {"a zip renamed", [] {}, [&] { fs::rename(ZipPath("s1"), ZipPath("s2")); }, true, 2, 1},
+        {"the folder replaced by another", [] {},
+         [&] {
+             fs::rename(dirs_[0], dirs_[0] + ".old");
+             fs::create_directory(dirs_[0]);
+             for (const char* set : {"p0", "c0", "s3"})
+                 fs::copy_file(dirs_[0] + ".old/" + set + ".zip", ZipPath(set));
+             Zip("s1", {{"d.bin", "D"}}, 30);
+         },
+         true, 5, -1},
+        {"the folder removed", [] {}, [&] { fs::remove_all(dirs_[0]); }, true, 5, 0},
+        {"a hard-linked zip changed through its other link",
+         [&] {
+             fs::create_directory(other);
+             fs::create_hard_link(ZipPath("s1"), JoinPath(other, "s1.zip"));
+         },
+         [&] {
+             rewrite_in_place(JoinPath(other, "s1.zip"));
+             fs::last_write_time(JoinPath(other, "s1.zip"),
+                                 fs::file_time_type::clock::now() - std::chrono::minutes(30));
+         },
+         true, 1, 1},
+        {"no watch, a zip rewritten", [] {},
+         [&] {
+             Zip("s1", {{"d.bin", "D"}}, 30);
+         },
+         false, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(app_.path().toStdString() + "/");
+        fs::create_directory(app_.path().toStdString());
+        SetUp();
+        c.before();
+        const bool watch_works = c.watch && FolderWatch().Start(dirs_);
+        ZipListingCache zips(c.watch);
+        Rescan(zips);
+        ASSERT_EQ(Truth(), Statuses());
+
+        c.change();
+        Rescan(zips);
+        EXPECT_EQ(Truth(), Statuses());
+        if (watch_works || !c.watch) {
+            EXPECT_EQ(c.looks, zips.LooksThisRun());
+            if (c.reads >= 0) {
+                EXPECT_EQ(c.reads, zips.ReadsThisRun());
+            }
+        }
+    }
 }
 
 }  // namespace
