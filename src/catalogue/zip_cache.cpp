@@ -331,11 +331,27 @@ void ZipListingCache::LookAtDisk(Slot& slot, uint32_t index) {
     if (unchanged && reuse_stored_ && known.settled && !written) return;
 
     const int64_t read_ns = NowNs();
-    slot.record.listing = ZipListing(ReadZipDirectory(SlotPath(index, slot.dir)));
+    const int handle = open_dirs_->Handle(found->dir);
+    uint64_t size_bytes = found->size_bytes;
+    int64_t modified_ns = found->modified_ns;
+    if (handle >= 0) {
+        std::string file_name(sets_->ZipSlotName(index));
+        file_name += kZipSuffix;
+        struct stat opened;
+        slot.record.listing = ZipListing(ReadZipDirectoryAt(handle, file_name.c_str(), &opened));
+        if (S_ISREG(opened.st_mode)) {
+            // What was read, should it have changed since the look.
+            size_bytes = static_cast<uint64_t>(opened.st_size);
+            modified_ns = static_cast<int64_t>(opened.st_mtim.tv_sec) * 1'000'000'000 +
+                          opened.st_mtim.tv_nsec;
+        }
+    } else {
+        slot.record.listing = ZipListing(ReadZipDirectory(SlotPath(index, slot.dir)));
+    }
     ++reads_this_run_;
     slot.record_dir = slot.dir;
-    slot.record.size_bytes = found->size_bytes;
-    slot.record.modified_ns = found->modified_ns;
-    slot.record.settled = found->modified_ns < read_ns - kSettleNs;
+    slot.record.size_bytes = size_bytes;
+    slot.record.modified_ns = modified_ns;
+    slot.record.settled = modified_ns < read_ns - kSettleNs;
     if (!slot.record.settled) slot.needs_look = true;
 }

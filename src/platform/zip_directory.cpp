@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/zip_directory.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -19,6 +23,95 @@ struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
+// A read-only libzip source over an open file, read with pread: no stdio
+// stream (whose global list lock the reading threads would share) and no
+// second look at the path.
+class FileSource {
+public:
+    FileSource(int fd, const struct stat& info) : fd_(fd), info_(info) { zip_error_init(&error_); }
+    ~FileSource() {
+        ::close(fd_);
+        zip_error_fini(&error_);
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+        auto* source = static_cast<FileSource*>(state);
+        if (command == ZIP_SOURCE_FREE) {
+            delete source;
+            return 0;
+        }
+        return source->Serve(data, length, command);
+    }
+
+private:
+    uint64_t Size() const { return static_cast<uint64_t>(info_.st_size); }
+
+    zip_int64_t Serve(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+            case ZIP_SOURCE_OPEN:
+                offset_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ:
+                return Read(data, length);
+            case ZIP_SOURCE_CLOSE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+                if (!stat) return -1;
+                zip_stat_init(stat);
+                stat->size = Size();
+                stat->mtime = info_.st_mtim.tv_sec;
+                stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_SEEK: {
+                const zip_int64_t at =
+                    zip_source_seek_compute_offset(offset_, Size(), data, length, &error_);
+                if (at < 0) return -1;
+                offset_ = static_cast<uint64_t>(at);
+                return 0;
+            }
+            case ZIP_SOURCE_TELL:
+                return static_cast<zip_int64_t>(offset_);
+            case ZIP_SOURCE_ACCEPT_EMPTY:
+                return 0;  // an empty file is no zip, as when opened by path
+            case ZIP_SOURCE_SUPPORTS:
+                return ZIP_SOURCE_SUPPORTS_SEEKABLE |
+                       ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
+            default:
+                zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    zip_int64_t Read(void* data, zip_uint64_t length) {
+        if (offset_ >= Size()) return 0;
+        length = std::min<zip_uint64_t>(length, Size() - offset_);
+        ssize_t got;
+        do {
+            got = ::pread(fd_, data, length, static_cast<off_t>(offset_));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            zip_error_set(&error_, ZIP_ER_READ, errno);
+            return -1;
+        }
+        offset_ += static_cast<uint64_t>(got);
+        return got;
+    }
+
+    const int fd_;
+    const struct stat info_;
+    uint64_t offset_ = 0;
+    zip_error_t error_;
+};
+
+ZipDirectory ListArchive(std::unique_ptr<zip_t, ArchiveCloser> archive);
+
 }  // namespace
 
 ZipDirectory ReadZipDirectory(const std::string& path) {
@@ -29,6 +122,46 @@ ZipDirectory ReadZipDirectory(const std::string& path) {
         result.error = ErrorText(open_error);
         return result;
     }
+    return ListArchive(std::move(archive));
+}
+
+ZipDirectory ReadZipDirectoryAt(int folder_fd, const char* file_name, struct stat* opened) {
+    ZipDirectory result;
+    if (opened) opened->st_mode = 0;
+    // Never waits: a pipe put in the zip's place is no zip.
+    const int fd = ::openat(folder_fd, file_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        result.error = ErrorText(ZIP_ER_OPEN);
+        return result;
+    }
+    if (opened) *opened = info;
+    zip_error_t error;
+    zip_error_init(&error);
+    auto* state = new FileSource(fd, info);
+    zip_source_t* source = zip_source_function_create(&FileSource::Call, state, &error);
+    if (!source) {
+        delete state;
+        result.error = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return result;
+    }
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!archive) {
+        zip_source_free(source);  // frees the state and closes the file
+        result.error = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return result;
+    }
+    zip_error_fini(&error);
+    return ListArchive(std::move(archive));
+}
+
+namespace {
+
+ZipDirectory ListArchive(std::unique_ptr<zip_t, ArchiveCloser> archive) {
+    ZipDirectory result;
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0) {
@@ -57,3 +190,5 @@ ZipDirectory ReadZipDirectory(const std::string& path) {
     result.ok = true;
     return result;
 }
+
+}  // namespace

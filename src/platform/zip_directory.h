@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,3 +25,10 @@ struct ZipDirectory {
 // takes them). Read-only; never decompresses and never writes. A file that is
 // missing, truncated or not a zip gives ok == false with libzip's reason.
 ZipDirectory ReadZipDirectory(const std::string& path);
+
+// ReadZipDirectory of the file `file_name` in the folder open as `folder_fd`:
+// only the name is looked up, and the size libzip needs comes from the open
+// file, not from another look at the path. `opened`, when given, receives the
+// open file's status (st_mode 0 when it could not be opened).
+ZipDirectory ReadZipDirectoryAt(int folder_fd, const char* file_name,
+                                struct stat* opened = nullptr);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/zip_directory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +69,42 @@ TEST_F(ZipDirectoryTest, DamagedOrMissingArchivesFailWithAReason) {
             EXPECT_FALSE(zip.error.empty());
         }
     }
+}
+
+// Reading through the open folder gives what reading by path gives, for every
+// kind of file the folder may hold.
+TEST_F(ZipDirectoryTest, ReadingInAnOpenFolderAgreesWithReadingByPath) {
+    ASSERT_TRUE(WriteZip(PathOf("good.zip"), {{"a.bin", std::string(200, 'a')}, {"sub/", ""}}));
+    const std::string bytes = ReadBytes(PathOf("good.zip"));
+    WriteBytes(PathOf("empty.zip"), "");
+    WriteBytes(PathOf("garbage.zip"), "this is not a zip archive at all, just some text");
+    WriteBytes(PathOf("truncated.zip"), bytes.substr(0, bytes.size() / 2));
+    ASSERT_EQ(0, ::mkfifo(PathOf("pipe.zip").c_str(), 0600));
+    const int folder = ::open(dir_.path().toLocal8Bit().constData(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+
+    for (const char* file :
+         {"good.zip", "empty.zip", "garbage.zip", "truncated.zip", "missing.zip", "pipe.zip"}) {
+        SCOPED_TRACE(file);
+        const ZipDirectory by_path =
+            std::string(file) == "pipe.zip"
+                ? ZipDirectory{.ok = false, .entries = {}, .error = "no zip"}
+                : ReadZipDirectory(PathOf(file));
+        struct stat opened;
+        const ZipDirectory in_folder = ReadZipDirectoryAt(folder, file, &opened);
+        EXPECT_EQ(by_path.ok, in_folder.ok);
+        EXPECT_EQ(by_path.ok, in_folder.error.empty()) << in_folder.error;
+        ASSERT_EQ(by_path.entries.size(), in_folder.entries.size());
+        for (size_t i = 0; i < by_path.entries.size(); ++i) {
+            EXPECT_EQ(by_path.entries[i].name, in_folder.entries[i].name);
+            EXPECT_EQ(by_path.entries[i].crc32, in_folder.entries[i].crc32);
+            EXPECT_EQ(by_path.entries[i].size, in_folder.entries[i].size);
+        }
+        if (in_folder.ok) {
+            EXPECT_EQ(static_cast<off_t>(bytes.size()), opened.st_size);
+        }
+    }
+    ::close(folder);
 }
 
 }  // namespace
