@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include <utility>
@@ -94,32 +95,84 @@ std::optional<FoundZip> OpenRomDirectories::FindSetZip(std::string_view set_name
     return std::nullopt;
 }
 
-std::optional<OpenRomDirectories::Probe> OpenRomDirectories::ProbeSetZip(
-    std::string_view set_name) const {
-    if (!IsSafeSetName(set_name)) return std::nullopt;
-    char file_name[NAME_MAX + 1];
+namespace {
+
+// `set_name` + ".zip" into `file_name`; false for a name that is never found.
+bool ZipFileName(std::string_view set_name, char (&file_name)[NAME_MAX + 1]) {
     constexpr std::string_view kZip = ".zip";
-    if (set_name.size() + kZip.size() > NAME_MAX) return std::nullopt;
+    if (!IsSafeSetName(set_name) || set_name.size() + kZip.size() > NAME_MAX) return false;
     set_name.copy(file_name, set_name.size());
     kZip.copy(file_name + set_name.size(), kZip.size());
     file_name[set_name.size() + kZip.size()] = '\0';
+    return true;
+}
+
+}  // namespace
+
+std::optional<OpenRomDirectories::Probe> OpenRomDirectories::ProbeSetZip(
+    std::string_view set_name) const {
+    char file_name[NAME_MAX + 1];
+    if (!ZipFileName(set_name, file_name)) return std::nullopt;
     for (size_t i = 0; i < dirs_.size(); ++i) {
-        struct stat info;
-        if (handles_[i] < 0) {
-            // Without a handle: looked up by path, and never vouched for.
-            if (::stat(JoinPath(dirs_[i], file_name).c_str(), &info) != 0) continue;
-            if (S_ISREG(info.st_mode))
-                return Probe{i, static_cast<uint64_t>(info.st_size), ModifiedNs(info), true};
-            continue;
+        if (std::optional<Probe> found = ProbeIn(i, file_name)) return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenRomDirectories::Probe> OpenRomDirectories::ProbeIn(size_t dir,
+                                                                     const char* file_name) const {
+    struct stat info;
+    if (handles_[dir] < 0) {
+        // Without a handle: looked up by path, and never vouched for.
+        if (::stat(JoinPath(dirs_[dir], file_name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return std::nullopt;
+        return Probe{dir, static_cast<uint64_t>(info.st_size), ModifiedNs(info), true};
+    }
+    if (::fstatat(handles_[dir], file_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    bool linked = info.st_nlink > 1;
+    if (S_ISLNK(info.st_mode)) {
+        if (::fstatat(handles_[dir], file_name, &info, 0) != 0) return std::nullopt;
+        linked = true;
+    }
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    return Probe{dir, static_cast<uint64_t>(info.st_size), ModifiedNs(info), linked};
+}
+
+std::optional<OpenRomDirectories::Opened> OpenRomDirectories::OpenSetZip(
+    std::string_view set_name) const {
+    char file_name[NAME_MAX + 1];
+    if (!ZipFileName(set_name, file_name)) return std::nullopt;
+    for (size_t i = 0; i < dirs_.size(); ++i) {
+        Opened zip;
+        if (handles_[i] >= 0) {
+            // Never waits on a pipe; a link is left to the search below.
+            zip.fd = ::openat(handles_[i], file_name,
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+            if (zip.fd >= 0) {
+                if (::fstat(zip.fd, &zip.info) == 0 && S_ISREG(zip.info.st_mode)) {
+                    zip.probe = Probe{i, static_cast<uint64_t>(zip.info.st_size),
+                                      ModifiedNs(zip.info), zip.info.st_nlink > 1};
+                    return zip;
+                }
+                ::close(zip.fd);
+                continue;
+            }
+            if (errno == ENOENT) continue;
         }
-        if (::fstatat(handles_[i], file_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        bool linked = info.st_nlink > 1;
-        if (S_ISLNK(info.st_mode)) {
-            if (::fstatat(handles_[i], file_name, &info, 0) != 0) continue;
-            linked = true;
+        // A link, a file that cannot be opened or a folder without a handle:
+        // found as the stat finds it, opened when it can be.
+        std::optional<Probe> probe = ProbeIn(i, file_name);
+        if (!probe) continue;
+        zip.probe = *probe;
+        zip.fd = handles_[i] >= 0 ? ::openat(handles_[i], file_name,
+                                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+                                  : ::open(JoinPath(dirs_[i], file_name).c_str(),
+                                           O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (zip.fd >= 0 && (::fstat(zip.fd, &zip.info) != 0 || !S_ISREG(zip.info.st_mode))) {
+            ::close(zip.fd);
+            zip.fd = -1;
         }
-        if (S_ISREG(info.st_mode))
-            return Probe{i, static_cast<uint64_t>(info.st_size), ModifiedNs(info), linked};
+        return zip;
     }
     return std::nullopt;
 }

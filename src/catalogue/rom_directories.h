@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,11 +58,22 @@ public:
         bool linked = false;
     };
     std::optional<Probe> ProbeSetZip(std::string_view set_name) const;
+    // ProbeSetZip that also opens the zip for reading, when it is to be read
+    // anyway: one lookup of its name instead of two. `fd` is -1 when the file
+    // the search finds could not be opened; the caller closes it otherwise.
+    struct Opened {
+        Probe probe;
+        int fd = -1;
+        struct stat info {};
+    };
+    std::optional<Opened> OpenSetZip(std::string_view set_name) const;
     const std::vector<std::string>& Dirs() const { return dirs_; }
     // The directory's handle for *at calls, or -1.
     int Handle(size_t dir) const { return handles_[dir]; }
 
 private:
+    std::optional<Probe> ProbeIn(size_t dir, const char* file_name) const;
+
     std::vector<std::string> dirs_;
     std::vector<int> handles_;  // -1 where the directory could not be opened
 };

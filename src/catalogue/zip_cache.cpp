@@ -316,42 +316,60 @@ void ZipListingCache::LookAtDisk(Slot& slot, uint32_t index) {
     // Nothing happened to it since the last look, as far as the watch can tell.
     if (vouched_ && !slot.needs_look && (slot.dir < 0 || slot.record_dir == slot.dir)) return;
     ++looks_this_run_;
-    const std::optional<OpenRomDirectories::Probe> found =
-        open_dirs_->ProbeSetZip(sets_->ZipSlotName(index));
-    slot.needs_look = !watched_ || (found && found->linked);
     const bool written = std::exchange(slot.written, false);
-    if (!found) {
-        slot.dir = -1;
+    const std::string_view name = sets_->ZipSlotName(index);
+    const int64_t read_ns = NowNs();
+    if (!reuse_stored_ || written || slot.record_dir < 0) {
+        // To be read whatever its size and time: opened as it is found.
+        std::optional<OpenRomDirectories::Opened> opened = open_dirs_->OpenSetZip(name);
+        if (!opened) {
+            Found(slot, nullptr);
+            return;
+        }
+        Found(slot, &opened->probe);
+        Store(slot, opened->fd >= 0 ? ReadZipDirectoryOf(opened->fd, opened->info) : ZipDirectory{},
+              opened->probe, read_ns);
         return;
     }
-    slot.dir = static_cast<int32_t>(found->dir);
+    const std::optional<OpenRomDirectories::Probe> found = open_dirs_->ProbeSetZip(name);
+    Found(slot, found ? &*found : nullptr);
+    if (!found) return;
     const Record& known = slot.record;
     const bool unchanged = slot.record_dir == slot.dir && known.size_bytes == found->size_bytes &&
                            known.modified_ns == found->modified_ns;
-    if (unchanged && reuse_stored_ && known.settled && !written) return;
+    if (unchanged && known.settled) return;
 
-    const int64_t read_ns = NowNs();
+    OpenRomDirectories::Probe read = *found;
     const int handle = open_dirs_->Handle(found->dir);
-    uint64_t size_bytes = found->size_bytes;
-    int64_t modified_ns = found->modified_ns;
-    if (handle >= 0) {
-        std::string file_name(sets_->ZipSlotName(index));
-        file_name += kZipSuffix;
-        struct stat opened;
-        slot.record.listing = ZipListing(ReadZipDirectoryAt(handle, file_name.c_str(), &opened));
-        if (S_ISREG(opened.st_mode)) {
-            // What was read, should it have changed since the look.
-            size_bytes = static_cast<uint64_t>(opened.st_size);
-            modified_ns = static_cast<int64_t>(opened.st_mtim.tv_sec) * 1'000'000'000 +
-                          opened.st_mtim.tv_nsec;
-        }
-    } else {
-        slot.record.listing = ZipListing(ReadZipDirectory(SlotPath(index, slot.dir)));
+    if (handle < 0) {
+        Store(slot, ReadZipDirectory(SlotPath(index, slot.dir)), read, read_ns);
+        return;
     }
+    std::string file_name(name);
+    file_name += kZipSuffix;
+    struct stat opened;
+    ZipDirectory directory = ReadZipDirectoryAt(handle, file_name.c_str(), &opened);
+    if (S_ISREG(opened.st_mode)) {
+        // What was read, should it have changed since the look.
+        read.size_bytes = static_cast<uint64_t>(opened.st_size);
+        read.modified_ns =
+            static_cast<int64_t>(opened.st_mtim.tv_sec) * 1'000'000'000 + opened.st_mtim.tv_nsec;
+    }
+    Store(slot, std::move(directory), read, read_ns);
+}
+
+void ZipListingCache::Found(Slot& slot, const OpenRomDirectories::Probe* found) const {
+    slot.dir = found ? static_cast<int32_t>(found->dir) : -1;
+    slot.needs_look = !watched_ || (found && found->linked);
+}
+
+void ZipListingCache::Store(Slot& slot, ZipDirectory directory,
+                            const OpenRomDirectories::Probe& read, int64_t read_ns) {
+    slot.record.listing = ZipListing(std::move(directory));
     ++reads_this_run_;
-    slot.record_dir = slot.dir;
-    slot.record.size_bytes = size_bytes;
-    slot.record.modified_ns = modified_ns;
-    slot.record.settled = modified_ns < read_ns - kSettleNs;
+    slot.record_dir = static_cast<int32_t>(read.dir);
+    slot.record.size_bytes = read.size_bytes;
+    slot.record.modified_ns = read.modified_ns;
+    slot.record.settled = read.modified_ns < read_ns - kSettleNs;
     if (!slot.record.settled) slot.needs_look = true;
 }

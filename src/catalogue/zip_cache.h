@@ -87,6 +87,9 @@ private:
         Record record;
     };
     void LookAtDisk(Slot& slot, uint32_t index);
+    void Found(Slot& slot, const OpenRomDirectories::Probe* found) const;
+    void Store(Slot& slot, ZipDirectory directory, const OpenRomDirectories::Probe& read,
+               int64_t read_ns);
     void Relayout(const std::shared_ptr<const SetRomTable>& sets,
                   const std::vector<std::string>& rom_dirs);
     void ClaimStoredRecords();

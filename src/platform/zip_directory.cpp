@@ -137,6 +137,11 @@ ZipDirectory ReadZipDirectoryAt(int folder_fd, const char* file_name, struct sta
         return result;
     }
     if (opened) *opened = info;
+    return ReadZipDirectoryOf(fd, info);
+}
+
+ZipDirectory ReadZipDirectoryOf(int fd, const struct stat& info) {
+    ZipDirectory result;
     zip_error_t error;
     zip_error_init(&error);
     auto* state = new FileSource(fd, info);

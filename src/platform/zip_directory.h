@@ -32,3 +32,6 @@ ZipDirectory ReadZipDirectory(const std::string& path);
 // open file's status (st_mode 0 when it could not be opened).
 ZipDirectory ReadZipDirectoryAt(int folder_fd, const char* file_name,
                                 struct stat* opened = nullptr);
+// ReadZipDirectory of the regular file open as `fd`, whose fstat gave `info`;
+// takes the file and closes it.
+ZipDirectory ReadZipDirectoryOf(int fd, const struct stat& info);
