@@ -292,6 +292,18 @@ TEST_F(ZipCacheRescan, TheFolderWatchMissesNoChangeBetweenRescans) {
          },
          true, 5, -1},
         {"the folder removed", [] {}, [&] { fs::remove_all(dirs_[0]); }, true, 5, 0},
+        {"the folder a link, pointed at another folder",
+         [&] {
+             fs::rename(dirs_[0], dirs_[0] + ".a");
+             fs::create_directory_symlink(dirs_[0] + ".a", dirs_[0]);
+         },
+         [&] {
+             fs::copy(dirs_[0] + ".a", dirs_[0] + ".b");
+             fs::remove(dirs_[0]);
+             fs::create_directory_symlink(dirs_[0] + ".b", dirs_[0]);
+             Zip("s1", {{"d.bin", "D"}}, 30);
+         },
+         true, 5, -1},
         {"a hard-linked zip changed through its other link",
          [&] {
              fs::create_directory(other);
