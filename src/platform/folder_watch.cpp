@@ -2,8 +2,9 @@
 #include "platform/folder_watch.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -33,6 +34,17 @@ bool ChangesAreAllSeen(long type) {
     return std::find(std::begin(local), std::end(local), type) != std::end(local);
 }
 
+// A folder that finds "SET.ZIP" under the name "set.zip": its events name
+// files otherwise than the lookups do.
+bool IgnoresCase(const std::string& path) {
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return true;
+    int flags = 0;
+    const bool casefold = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL);
+    ::close(folder);
+    return casefold;
+}
+
 }  // namespace
 
 FolderWatch::~FolderWatch() { Stop(); }
@@ -54,7 +66,7 @@ bool FolderWatch::Start(const std::vector<std::string>& folders) {
         struct statfs volume;
         struct stat info;
         if (folder.watch < 0 || ::statfs(path.c_str(), &volume) != 0 ||
-            !ChangesAreAllSeen(static_cast<long>(volume.f_type)) ||
+            !ChangesAreAllSeen(static_cast<long>(volume.f_type)) || IgnoresCase(path) ||
             ::stat(path.c_str(), &info) != 0) {
             Stop();
             return false;
