@@ -2,6 +2,9 @@
 // A ROM set's zip: its directory is read, then audited for three sets whose
 // expected files are taken from that directory, so that the outcome of each
 // audit is known whatever the archive holds.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 
 #include <algorithm>
@@ -34,6 +37,22 @@ std::vector<FakeRom> RomsIn(const ZipDirectory& directory) {
             roms.push_back({std::move(name), entry.crc32, static_cast<int32_t>(entry.size)});
     }
     return roms;
+}
+
+// The rescan reads through the open folder: the same entries as by path.
+std::string CheckReadInFolder(const std::string& folder, const ZipDirectory& by_path) {
+    const int handle = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return "cannot open the scratch folder";
+    const ZipDirectory in_folder = ReadZipDirectoryAt(handle, "set.zip");
+    ::close(handle);
+    if (in_folder.ok != by_path.ok) return "read in the folder: other verdict";
+    const bool same =
+        std::equal(in_folder.entries.begin(), in_folder.entries.end(), by_path.entries.begin(),
+                   by_path.entries.end(), [](const ZipEntry& a, const ZipEntry& b) {
+                       return a.name == b.name && a.crc32 == b.crc32 && a.size == b.size &&
+                              a.is_folder == b.is_folder;
+                   });
+    return same ? std::string() : "read in the folder: other entries";
 }
 
 uint32_t CrcNotIn(const ZipDirectory& directory) {
@@ -73,6 +92,7 @@ std::string FuzzZipAudit(std::string_view input) {
     const ZipDirectory directory = ReadZipDirectory(folder + "/set.zip");
     if (!directory.ok && !directory.entries.empty()) return "an unread zip with entries";
     if (directory.ok && !directory.error.empty()) return "a read zip with an error";
+    if (std::string fault = CheckReadInFolder(folder, directory); !fault.empty()) return fault;
 
     std::vector<FakeRom> roms = RomsIn(directory);
     const bool complete = directory.ok && !roms.empty();
