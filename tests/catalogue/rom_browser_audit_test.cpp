@@ -256,14 +256,19 @@ TEST_F(BrowserAudit, ZipCacheBesideTheStatusCacheAndAFullRescanThatReadsEveryZip
     };
     const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     backdate(long_ago);
+    // A second name outside the ROM folder, whose writes the folder's watch does not see.
+    const std::string other_name = library_.app.AppDir() + "s0_elsewhere.zip";
+    std::filesystem::create_hard_link(library_.RomPath("s0.zip"), other_name);
     RomBrowserWindow* form = CreateShown();
     RescanAndWait(*form);
     EXPECT_TRUE(std::filesystem::is_regular_file(library_.app.AppDir() + kZipCacheFileName));
     ASSERT_EQ(kOK, library_.program.catalogue.games[0].Status);
 
     // Other contents behind the same size and time: only a full rescan sees them.
-    ASSERT_TRUE(WriteZip(library_.RomPath("s0.zip"), {{"other.bin", "x"}}));
-    backdate(long_ago);
+    const std::string scratch = library_.app.AppDir() + "scratch.zip";
+    ASSERT_TRUE(WriteZip(scratch, {{"other.bin", "x"}}));
+    audit_fixtures::WriteBytes(other_name, audit_fixtures::ReadBytes(scratch));  // in place
+    std::filesystem::last_write_time(other_name, long_ago);
     RescanAndWait(*form);
     EXPECT_EQ(kOK, library_.program.catalogue.games[0].Status);
 
