@@ -69,7 +69,7 @@ void RescanSession::Work() {
             const SetRoms roms = sets_->Roms(game);
             const ZipListing* own = zips_.Look(roms.zip_slot);
             const ZipListing* parent = roms.clone ? zips_.Look(roms.parent_slot) : nullptr;
-            const RomStatus status = AuditListedSet(roms, own, parent);
+            const RomStatus status = zips_.Verdict(game, roms, own, parent);
             results_[static_cast<size_t>(game)].store(static_cast<uint8_t>(status) + 1);
         }
         WakeIfDue();

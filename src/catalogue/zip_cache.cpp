@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/rom_audit.h"
 #include "platform/atomic_file.h"
 #include "platform/folder_watch.h"
 #include "platform/zip_directory.h"
@@ -158,6 +159,7 @@ void ZipListingCache::Load(const std::string& path) {
     }
     if (!reader.Ok()) return;
     unclaimed_ = std::move(records);
+    judged_.assign(judged_.size(), Judged{});
     ClaimStoredRecords();
 }
 
@@ -253,6 +255,7 @@ void ZipListingCache::Relayout(const std::shared_ptr<const SetRomTable>& sets,
     dirs_ = rom_dirs;
     slot_count_ = sets_ ? sets_->ZipSlotCount() : 0;
     slots_ = std::make_unique<Slot[]>(slot_count_);
+    judged_.assign(sets_ ? static_cast<size_t>(sets_->End() - sets_->First()) : 0, Judged{});
     ClaimStoredRecords();
     vouched_ = false;
     watched_ = watch_ && watch_->Start(dirs_);
@@ -358,14 +361,28 @@ void ZipListingCache::LookAtDisk(Slot& slot, uint32_t index) {
     Store(slot, std::move(directory), read, read_ns);
 }
 
+RomStatus ZipListingCache::Verdict(int32_t game, const SetRoms& roms, const ZipListing* own,
+                                   const ZipListing* parent) {
+    Judged& judged = judged_[static_cast<size_t>(game - sets_->First())];
+    const uint32_t own_version = slots_[roms.zip_slot].version;
+    const uint32_t parent_version = roms.clone ? slots_[roms.parent_slot].version : 1;
+    if (judged.own_version != own_version || judged.parent_version != parent_version) {
+        judged = {own_version, parent_version, AuditListedSet(roms, own, parent)};
+    }
+    return judged.status;
+}
+
 void ZipListingCache::Found(Slot& slot, const OpenRomDirectories::Probe* found) const {
-    slot.dir = found ? static_cast<int32_t>(found->dir) : -1;
+    const int32_t dir = found ? static_cast<int32_t>(found->dir) : -1;
+    if (dir != slot.dir) ++slot.version;
+    slot.dir = dir;
     slot.needs_look = !watched_ || (found && found->linked);
 }
 
 void ZipListingCache::Store(Slot& slot, ZipDirectory directory,
                             const OpenRomDirectories::Probe& read, int64_t read_ns) {
     slot.record.listing = ZipListing(std::move(directory));
+    ++slot.version;
     ++reads_this_run_;
     slot.record_dir = static_cast<int32_t>(read.dir);
     slot.record.size_bytes = read.size_bytes;

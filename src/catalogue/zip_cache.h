@@ -13,6 +13,8 @@
 #include "catalogue/set_rom_table.h"
 #include "catalogue/zip_listing.h"
 
+#include "model/rom_list.h"
+
 class FolderWatch;
 
 // The zip cache "romzips.cache", beside the ROM status cache: per zip its path,
@@ -59,6 +61,12 @@ public:
     // next BeginRun.
     const ZipListing* Look(uint32_t slot);
 
+    // The batch verdict of set `game` of the rescan's sets, whose zips Look
+    // gave: the last rescan's when neither zip changed since, else judged
+    // anew. Safe from several threads at once for different sets.
+    RomStatus Verdict(int32_t game, const SetRoms& roms, const ZipListing* own,
+                      const ZipListing* parent);
+
     size_t ZipCount() const;
     // Zips opened, and zips whose file was looked at, since BeginRun.
     int64_t ReadsThisRun() const { return reads_this_run_.load(); }
@@ -85,6 +93,14 @@ private:
         bool written = false;
         int32_t record_dir = -1;  // the folder of `record`; -1 for none
         Record record;
+        // Counts the changes of what a look gives: another folder or another read.
+        uint32_t version = 1;
+    };
+    // A set's last verdict, with the versions of its zips it was made from.
+    struct Judged {
+        uint32_t own_version = 0;  // 0: never judged
+        uint32_t parent_version = 0;
+        RomStatus status = RomStatus::Missing;
     };
     void LookAtDisk(Slot& slot, uint32_t index);
     void Found(Slot& slot, const OpenRomDirectories::Probe* found) const;
@@ -103,6 +119,7 @@ private:
     std::vector<std::string> dirs_;
     std::unique_ptr<Slot[]> slots_;
     uint32_t slot_count_ = 0;
+    std::vector<Judged> judged_;  // by game, from the table's first
     std::unique_ptr<OpenRomDirectories> open_dirs_;
 
     std::unique_ptr<FolderWatch> watch_;  // null when not watching
