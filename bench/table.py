@@ -168,8 +168,9 @@ def rescan_rows(table, audit):
         unchanged_ms = ms(unchanged, "real_time")
         table.add(f"rescan of the same {sets:,} sets unchanged", unchanged_ms, floor_ms, "ms",
                   f"{number(ratio(unchanged_ms, floor_ms))} × the floor (goal ≤ 0.1); "
-                  f"CPU {number(ms(unchanged))} ms; no zip opened or looked at: the watch on the "
-                  "ROM folder saw no change; the engine's answers kept from the first rescan")
+                  f"CPU {number(ms(unchanged))} ms; no zip opened or looked at and no set judged "
+                  "again: the watch on the ROM folder saw no change; the engine's answers kept "
+                  "from the first rescan")
 
 
 def per_round(rounds, player, field):
