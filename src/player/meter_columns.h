@@ -7,7 +7,7 @@
 
 #include "player/meter_frames.h"
 
-// A column of the level meter as the meter thread composes it: 10 x 146,
+// A column of the level meter as a meter frame composes it: 10 x 146,
 // RGB32; its last row is never shown.
 inline constexpr int32_t kMeterColumnWidth = 10;
 inline constexpr int32_t kMeterColumnHeight = 146;
