@@ -16,9 +16,15 @@ void MeterAnimation::Frame() {
     const FrameLook look{ColumnRows(state_.left, peaks), ColumnRows(state_.right, peaks),
                          strip.cacheKey()};
     if (look == drawn_look_) return;
+    // Only the rows that differ from the last frame drawn are composed again;
+    // a new strip (or the first frame) composes them all.
+    const bool whole = !drawn_look_ || drawn_look_->strip_key != look.strip_key;
+    const MeterRowSpan all{0, kMeterStripRows};
+    ComposeMeterColumnRows(column_left_, strip, kLeftStripX, look.left,
+                           whole ? all : ChangedMeterRows(drawn_look_->left, look.left));
+    ComposeMeterColumnRows(column_right_, strip, kRightStripX, look.right,
+                           whole ? all : ChangedMeterRows(drawn_look_->right, look.right));
     drawn_look_ = look;
-    ComposeMeterColumn(column_left_, strip, kLeftStripX, look.left);
-    ComposeMeterColumn(column_right_, strip, kRightStripX, look.right);
     if (inputs_.box)
         inputs_.box->DrawMeter(column_left_, column_right_, state_.left.shown, state_.right.shown);
 }

@@ -114,6 +114,37 @@ TEST(MeterColumns, PixelsAStripTooSmallLacksAreBlack) {
     EXPECT_EQ(qRgb(0, 0, 0), column.pixel(2, 130));  // the lit column is missing
 }
 
+// A frame composes only the rows that changed since the last one: the result
+// must be the column composed whole, whatever the bar and mark did.
+TEST(MeterColumns, ComposingTheChangedRowsGivesTheWholeColumn) {
+    const QImage strip = FlatStrip();
+    std::vector<MeterColumnRows> looks;
+    for (const int shown : {0, 1, 2, 16, 17, 47, 48})
+        for (const double peak : {0.0, 0.5, 1.0, 2.9, 17.0, 20.0, 48.0})
+            for (const bool peaks : {false, true}) {
+                MeterChannel channel;
+                channel.shown = shown;
+                channel.peak = peak;
+                looks.push_back(ColumnRows(channel, peaks));
+            }
+    int wrong = 0;
+    for (const MeterColumnRows& before : looks)
+        for (const MeterColumnRows& after : looks) {
+            QImage column = NewMeterColumn();
+            ComposeMeterColumn(column, strip, kRightStripX, before);
+            ComposeMeterColumnRows(column, strip, kRightStripX, after,
+                                   ChangedMeterRows(before, after));
+            QImage whole = NewMeterColumn();
+            ComposeMeterColumn(whole, strip, kRightStripX, after);
+            if (column != whole) ++wrong;
+        }
+    EXPECT_EQ(0, wrong);
+    // A bar one level up changes its three rows only.
+    const MeterRowSpan one_up = ChangedMeterRows({145 - 30, -1}, {145 - 33, -1});
+    EXPECT_EQ(145 - 33, one_up.first);
+    EXPECT_EQ(145 - 30, one_up.end);
+}
+
 // Meter frames driven by hand.
 class HandDrivenMeter : public ::testing::Test {
 protected:
