@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // The player repaints a few small rectangles (the meter's rows, a digit)
+    // dozens of times a second. Through X shared memory each flush costs a
+    // round trip whose completion event wakes Qt's X event thread, about 50
+    // wake-ups a second; sending such small images over the socket costs
+    // nothing of note. The user's own choice is kept.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // --help and --version answer without a display: a plain core
     // application is enough for them.
     if (AsksOnlyForText(argc, argv)) {

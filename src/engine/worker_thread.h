@@ -9,7 +9,7 @@
 
 // A thread that runs `step` every `period` until asked to end, then calls
 // `on_finished` on its own thread (the owner hands that to the UI thread).
-// Used for the pump thread and the level-meter thread.
+// Used for the pump thread.
 class WorkerThread {
 public:
     WorkerThread(std::chrono::milliseconds period, std::function<void()> step,

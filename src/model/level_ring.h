@@ -10,7 +10,7 @@
 // RingSize - 1 pushes after it went in.
 //
 // One writer thread pushes (the thread the engine raises audio blocks on);
-// the meter thread reads LevelLeft and LevelRight and may zero them; the UI
+// the meter's frames read LevelLeft and LevelRight and may zero them; the UI
 // thread clears the ring while the engine renders nothing. Every value is a
 // single lock-free 32-bit atomic and nothing allocates, so a reader may see a
 // pair from two different blocks but never a torn value.

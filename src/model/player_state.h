@@ -12,8 +12,8 @@ inline constexpr int32_t kGlyphStopped = 18;
 inline constexpr int32_t kGlyphPaused = 19;
 
 // The one runtime record of what is loaded and playing. Written on the UI
-// thread only. PumpEnabled (pump thread) and Paused (meter thread) are read by
-// other threads without a lock, hence atomic single bytes.
+// thread only. PumpEnabled is read by the pump thread without a lock, hence
+// an atomic single byte (as is Paused).
 struct PlayerState {
     // Paths. AppDir ends in '/', ListFolder is relative to it ("lists/en/").
     std::string AppDir;

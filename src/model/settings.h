@@ -10,9 +10,8 @@
 
 // One field per key of wicket.ini, named after the key; settings_keys.cpp
 // declares each key once, with its default. Texts are bytes as the file holds
-// them. Written on the UI thread only; the meter thread reads PEAKS and
-// FORCE_UPDATE, the engine event handler reads the WAV fields under the
-// snapshot lock of the event handler.
+// them. Written on the UI thread only; the engine event handler reads the
+// WAV fields under the snapshot lock of the event handler.
 struct Settings {
     // Every field at its key's default.
     Settings();

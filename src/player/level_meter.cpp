@@ -4,52 +4,35 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "player/meter_box.h"
-
-LevelMeter::LevelMeter(QWidget* panel) : panel_(panel) {}
-
-LevelMeter::~LevelMeter() {
-    // The thread may still hold the box: end it before the box goes.
-    thread_.reset();
-    delete box_;
+LevelMeter::LevelMeter(QWidget* panel) : panel_(panel) {
+    // A frame every period from the start of the last one, as steady as the
+    // system allows; a frame late on a busy UI thread is not made up for.
+    frame_timer_.setTimerType(Qt::PreciseTimer);
+    connect(&frame_timer_, &QTimer::timeout, this, [this] { animation_->Frame(); });
 }
 
+LevelMeter::~LevelMeter() { End(); }
+
 void LevelMeter::Start(const MeterInputs& sources, std::chrono::milliseconds frame_period) {
-    if (thread_) return;
+    if (animation_) return;
     box_ = new MeterPaintBox(panel_);
     box_->show();
     connect(box_, &MeterPaintBox::clicked, this, &LevelMeter::clicked);
 
     MeterInputs inputs = sources;
     inputs.box = box_;
-    // The end notification runs on the UI thread; the box goes with the thread.
-    auto notify_ended = [this] {
-        QMetaObject::invokeMethod(this, &LevelMeter::Finish, Qt::QueuedConnection);
-    };
-    running_ = true;
-    thread_ = std::make_unique<MeterThread>(inputs, notify_ended, frame_period);
+    animation_ = std::make_unique<MeterAnimation>(inputs);
+    frame_timer_.setInterval(frame_period);
     watched_window_ = panel_->window();
     watched_window_->installEventFilter(this);
     FollowWindowVisibility();
-    thread_->Start();
 }
 
-void LevelMeter::RequestEnd() {
-    if (thread_) thread_->RequestEnd();
-}
-
-void LevelMeter::SetOptions(bool peaks, bool force_update) {
-    if (thread_) thread_->SetOptions(peaks, force_update);
-}
-
-void LevelMeter::SetOptionsSource(std::function<void()> refresh) {
-    if (box_) box_->before_draw = std::move(refresh);
-}
-
-void LevelMeter::Finish() {
+void LevelMeter::End() {
+    frame_timer_.stop();
     if (watched_window_) watched_window_->removeEventFilter(this);
     watched_window_ = nullptr;
-    running_ = false;
+    animation_.reset();
     delete box_;
     box_ = nullptr;
 }
@@ -68,6 +51,10 @@ bool LevelMeter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LevelMeter::FollowWindowVisibility() {
-    if (!thread_ || !watched_window_) return;
-    thread_->SetResting(!watched_window_->isVisible() || watched_window_->isMinimized());
+    if (!animation_ || !watched_window_) return;
+    const bool resting = !watched_window_->isVisible() || watched_window_->isMinimized();
+    if (resting)
+        frame_timer_.stop();
+    else if (!frame_timer_.isActive())
+        frame_timer_.start();
 }

@@ -2,20 +2,21 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
-#include "player/meter_thread.h"
+#include "player/meter_animation.h"
+#include "player/meter_box.h"
 
-class MeterPaintBox;
 class QWidget;
 
-// The level meter of the player window: the box on screen and the thread that
-// moves its bars and peak marks. It runs from Start until the thread's end
-// notification; while its window is minimised or hidden the thread rests, so
-// nothing wakes for a meter nobody sees.
+// The level meter of the player window: the box on screen and the timer on
+// the UI thread that runs its frames. It runs from Start until End; while its
+// window is minimised or hidden the timer is stopped, so nothing wakes for a
+// meter nobody sees.
 class LevelMeter : public QObject {
     Q_OBJECT
 
@@ -26,15 +27,9 @@ public:
 
     // `sources.box` is ignored: the meter makes its own.
     void Start(const MeterInputs& sources, std::chrono::milliseconds frame_period);
-    // Returns at once; Running turns false on the UI thread once the thread
-    // ended, and the box is gone by then.
-    void RequestEnd();
-    bool Running() const { return running_; }
-
-    // PEAKS and FORCE_UPDATE as the meter thread sees them.
-    void SetOptions(bool peaks, bool force_update);
-    // Asked on the UI thread before every frame the box shows.
-    void SetOptionsSource(std::function<void()> refresh);
+    // Stops the frames and removes the box: no frame is drawn after it.
+    void End();
+    bool Running() const { return animation_ != nullptr; }
 
     MeterPaintBox* Box() const { return box_; }
 
@@ -46,11 +41,10 @@ protected:
 
 private:
     void FollowWindowVisibility();
-    void Finish();
 
     QWidget* panel_;
     QWidget* watched_window_ = nullptr;
-    MeterPaintBox* box_ = nullptr;
-    std::unique_ptr<MeterThread> thread_;
-    bool running_ = false;
+    QPointer<MeterPaintBox> box_;  // a child of the panel
+    std::unique_ptr<MeterAnimation> animation_;
+    QTimer frame_timer_;
 };

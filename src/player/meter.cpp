@@ -12,29 +12,20 @@ void PlayerWindow::ClearCurrentLevels() {
     program_.level_ring.LevelRight = 0;
 }
 
-void PlayerWindow::StartMeterThread() {
+void PlayerWindow::StartMeter() {
     level_meter_ = std::make_unique<LevelMeter>(display_panel_);
     connect(level_meter_.get(), &LevelMeter::clicked, this, &PlayerWindow::TogglePeaks);
-    level_meter_->Start(
-        {&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip, nullptr},
-        meter_frame_period);
-    // The settings belong to the UI thread; the meter thread gets copies of
-    // the two it reads, refreshed with every frame the UI thread shows.
-    level_meter_->SetOptionsSource([this] { SyncMeterOptions(); });
-    SyncMeterOptions();
+    // FORCE_UPDATE is kept in the settings but changes nothing: the frames
+    // run on the UI thread, which is the only one that can paint.
+    level_meter_->Start({&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip,
+                         &settings_.PEAKS, nullptr},
+                        meter_frame_period);
 }
 
-bool PlayerWindow::MeterThreadRunning() const { return level_meter_ && level_meter_->Running(); }
+bool PlayerWindow::MeterRunning() const { return level_meter_ && level_meter_->Running(); }
 
 MeterPaintBox* PlayerWindow::MeterBox() const {
     return level_meter_ ? level_meter_->Box() : nullptr;
 }
 
-void PlayerWindow::SyncMeterOptions() {
-    if (level_meter_) level_meter_->SetOptions(settings_.PEAKS, settings_.FORCE_UPDATE);
-}
-
-void PlayerWindow::TogglePeaks() {
-    settings_.PEAKS = !settings_.PEAKS;
-    SyncMeterOptions();
-}
+void PlayerWindow::TogglePeaks() { settings_.PEAKS = !settings_.PEAKS; }

@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QThread>
 
 #include <cstring>
 
@@ -17,11 +16,6 @@ namespace {
 constexpr int kRightColumnX = 13;
 // Screen readers hear the levels at most four times a second.
 constexpr qint64 kDescriptionPeriodMs = 250;
-
-void CopyPixels(QImage& target, const QImage& source) {
-    if (source.size() == target.size() && source.format() == target.format())
-        std::memcpy(target.bits(), source.constBits(), static_cast<size_t>(target.sizeInBytes()));
-}
 
 // Copies `source` into `target` row by row and returns the rows that changed,
 // as a rectangle of the column (empty when none did).
@@ -78,11 +72,7 @@ private:
 };
 
 MeterPaintBox::MeterPaintBox(QWidget* parent)
-    : QWidget(parent),
-      offered_left_(NewMeterColumn()),
-      offered_right_(NewMeterColumn()),
-      shown_left_(NewMeterColumn()),
-      shown_right_(NewMeterColumn()) {
+    : QWidget(parent), shown_left_(NewMeterColumn()), shown_right_(NewMeterColumn()) {
     setObjectName("MeterBox");
     setGeometry(38, 19, 2 * kMeterColumnWidth + 3, kMeterColumnHeight);
     setAccessibleName("Level meter");
@@ -93,59 +83,14 @@ MeterPaintBox::MeterPaintBox(QWidget* parent)
     connect(&late_description_, &QTimer::timeout, this, &MeterPaintBox::DescribeLatestLevels);
 }
 
-void MeterPaintBox::Offer(const QImage& left, const QImage& right, int32_t level_left,
-                          int32_t level_right, bool wait) {
-    std::unique_lock lock(mutex_);
-    if (cancelled_) return;
-    CopyPixels(offered_left_, left);
-    CopyPixels(offered_right_, right);
-    offered_levels_[0] = level_left;
-    offered_levels_[1] = level_right;
-    ++offered_frame_;
-    const bool queue = !draw_queued_;
-    draw_queued_ = true;
-    lock.unlock();
-    // One queued DrawMeter at a time: a frame offered meanwhile replaces the
-    // one it will take.
-    if (queue) QMetaObject::invokeMethod(this, &MeterPaintBox::DrawMeter, Qt::QueuedConnection);
-    if (wait) AwaitTaken();
-}
-
-void MeterPaintBox::AwaitTaken() {
-    if (QThread::currentThread() == thread()) return;
-    std::unique_lock lock(mutex_);
-    drawn_.wait(lock, [&] { return taken_frame_ >= offered_frame_ || cancelled_; });
-}
-
-void MeterPaintBox::Cancel() {
-    {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
-    }
-    drawn_.notify_all();
-}
-
-void MeterPaintBox::DrawMeter() {
-    if (before_draw) before_draw();
-    int32_t levels[2];
-    QRect changed_left;
-    QRect changed_right;
-    {
-        std::lock_guard lock(mutex_);
-        draw_queued_ = false;
-        changed_left = TakeChangedRows(shown_left_, offered_left_);
-        changed_right = TakeChangedRows(shown_right_, offered_right_);
-        levels[0] = offered_levels_[0];
-        levels[1] = offered_levels_[1];
-        taken_frame_ = offered_frame_;
-    }
-    drawn_.notify_all();
+void MeterPaintBox::DrawMeter(const QImage& left, const QImage& right, int32_t level_left,
+                              int32_t level_right) {
     // Only the rows that changed are painted again; the level box between
     // and below the columns is left alone.
-    QRegion changed(changed_left);
-    changed += changed_right.translated(kRightColumnX, 0);
+    QRegion changed(TakeChangedRows(shown_left_, left));
+    changed += TakeChangedRows(shown_right_, right).translated(kRightColumnX, 0);
     if (!changed.isEmpty()) columns_view_->update(changed);
-    DescribeLevels(levels[0], levels[1]);
+    DescribeLevels(level_left, level_right);
 }
 
 void MeterPaintBox::DescribeLevels(int32_t level_left, int32_t level_right) {

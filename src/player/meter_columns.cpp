@@ -31,9 +31,33 @@ QImage NewMeterColumn() {
 
 void ComposeMeterColumn(QImage& column, const QImage& strip, int32_t strip_x,
                         const MeterColumnRows& rows) {
-    for (int32_t row = 0; row < kMeterStripRows; ++row)
-        CopyRow(column, row, strip, row < rows.lit_top ? strip_x : strip_x + 10);
-    if (rows.peak_top < 0) return;
-    for (int32_t row = rows.peak_top; row < rows.peak_top + 3 && row < kMeterStripRows; ++row)
-        CopyRow(column, row, strip, strip_x + 20);
+    ComposeMeterColumnRows(column, strip, strip_x, rows, {0, kMeterStripRows});
+}
+
+MeterRowSpan ChangedMeterRows(const MeterColumnRows& before, const MeterColumnRows& after) {
+    int32_t first = kMeterStripRows;
+    int32_t end = 0;
+    const auto add = [&](int32_t from, int32_t to) {
+        if (from >= to) return;
+        first = std::min(first, from);
+        end = std::max(end, to);
+    };
+    // Between the two bar tops each row is lit in one and unlit in the other.
+    add(std::min(before.lit_top, after.lit_top), std::max(before.lit_top, after.lit_top));
+    if (before.peak_top != after.peak_top) {
+        for (const int32_t peak_top : {before.peak_top, after.peak_top})
+            if (peak_top >= 0) add(peak_top, std::min(peak_top + 3, kMeterStripRows));
+    }
+    return first < end ? MeterRowSpan{first, end} : MeterRowSpan{};
+}
+
+void ComposeMeterColumnRows(QImage& column, const QImage& strip, int32_t strip_x,
+                            const MeterColumnRows& rows, MeterRowSpan span) {
+    const int32_t first = std::max(span.first, 0);
+    const int32_t end = std::min(span.end, kMeterStripRows);
+    for (int32_t row = first; row < end; ++row) {
+        const bool peak = rows.peak_top >= 0 && row >= rows.peak_top && row < rows.peak_top + 3;
+        const int32_t source_x = peak ? strip_x + 20 : row < rows.lit_top ? strip_x : strip_x + 10;
+        CopyRow(column, row, strip, source_x);
+    }
 }

@@ -31,7 +31,7 @@ struct MeterState {
 // (taken as 0..48 whatever it is).
 void StepMeterChannel(MeterChannel& channel, int32_t level);
 
-// One frame of the meter thread before it draws: both channels follow the
+// One meter frame before it draws: both channels follow the
 // ring's current levels; while `paused` the current levels are then zeroed,
 // so that the bars fall to 0 although no block arrives.
 void StepMeterFrame(MeterState& state, LevelRing& ring, bool paused);

@@ -181,7 +181,6 @@ void PlayerWindow::CreateControls() {
     tray_ = new PlayerTray(*this, program_, menus_->TrayMenu());
     ThemedParts themed = display_panel_->ThemedSurfaces();
     themed.level_strip = &LevelStrip;
-    themed.display_suspended = &DisplaySuspended;
     themes_ = new ThemeApplier(*this, program_, std::move(themed));
     ConnectTransport();
     ConnectMenus();
@@ -354,7 +353,7 @@ void PlayerWindow::StartThreads() {
                 this, [this, flag] { this->*flag = false; }, Qt::QueuedConnection);
         };
     };
-    StartMeterThread();
+    StartMeter();
 
     state_.PumpEnabled = false;
     pump_thread_running_ = true;
@@ -370,11 +369,11 @@ void PlayerWindow::StartThreads() {
 }
 
 void PlayerWindow::StopThreads() {
-    if (level_meter_) level_meter_->RequestEnd();
-    if (pump_thread_) pump_thread_->RequestEnd();
-    while (pump_thread_running_ || MeterThreadRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (level_meter_) level_meter_->End();
     level_meter_.reset();
+    if (pump_thread_) pump_thread_->RequestEnd();
+    while (pump_thread_running_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     pump_thread_.reset();
 }
 

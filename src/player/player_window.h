@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +15,6 @@
 #include "model/program.h"
 #include "model/settings_keys.h"
 #include "player/display_theme.h"
-#include "player/meter_thread.h"
 #include "player/theme_file.h"
 
 class BackgroundEngine;
@@ -67,8 +67,8 @@ public:
     bool BeingDragged() const;
 
     bool PumpThreadRunning() const { return pump_thread_running_; }
-    bool MeterThreadRunning() const;
-    MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter thread runs
+    bool MeterRunning() const;
+    MeterPaintBox* MeterBox() const;  // the meter on screen, while the meter runs
     // The digit display and the level meter do not draw (tray, theme change).
     bool DisplayIsSuspended() const { return DisplaySuspended; }
 
@@ -241,8 +241,7 @@ private:
     // Level meter (meter.cpp).
     void ClearLevelRing();
     void ClearCurrentLevels();  // both current levels to zero
-    void StartMeterThread();
-    void SyncMeterOptions();
+    void StartMeter();
     void TogglePeaks();  // switches PEAKS
 
     void ShowTrackListWindow();
@@ -273,9 +272,8 @@ private:
     std::unique_ptr<EngineEventHandler> event_handler_;
     std::function<void()> run_rom_browser_;
 
-    // Written on the UI thread, read by the meter thread.
     std::atomic<bool> DisplaySuspended{false};
-    LevelStripCanvas LevelStrip;  // shared with the meter thread
+    QImage LevelStrip;  // the meter's glyph strip, RGB32
     bool list_hidden_for_tray_ = false;
     int wheel_angle_ = 0;  // wheel travel short of a notch
 

@@ -3,7 +3,6 @@
 // background picture, from a folder under "theme" or built in.
 #include "player/theme_applier.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +12,11 @@
 #include <QPixmap>
 
 #include <optional>
-#include <thread>
 
 #include "model/program.h"
 #include "platform/file_locations.h"
 #include "platform/message_boxes.h"
 #include "player/digit_compose.h"
-#include "player/meter_thread.h"
 #include "player/theme_bitmap.h"
 #include "resources/builtin_glyphs.h"
 
@@ -167,21 +164,9 @@ bool ThemeApplier::Apply(const QString& requested) {
 }
 
 void ThemeApplier::SwapLevelStrip(const QImage& level_strip) {
-    // The meter thread composes from the level strip under its lock: stop its
-    // drawing, wait for a frame in progress (letting a DrawMeter it waits for
-    // run meanwhile) and swap the strips while holding the lock.
-    std::atomic<bool>& suspended = *parts_.display_suspended;
-    const bool was_suspended = suspended.exchange(true);
-    {
-        std::unique_lock strip_lock(parts_.level_strip->canvas_lock, std::try_to_lock);
-        while (!strip_lock.owns_lock()) {
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-            strip_lock.try_lock();
-        }
-        parts_.level_strip->image = level_strip.convertToFormat(QImage::Format_RGB32);
-    }
-    suspended = was_suspended;
+    // The meter's frames run on this thread, so none is under way here; the
+    // next one sees the new strip by its cache key.
+    *parts_.level_strip = level_strip.convertToFormat(QImage::Format_RGB32);
 }
 
 void ThemeApplier::SetBoxesShown(bool shown) {

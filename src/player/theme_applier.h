@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <vector>
 
 #include "player/display_theme.h"
@@ -13,12 +12,10 @@
 class QFrame;
 class QLabel;
 class QWidget;
-struct LevelStripCanvas;
 struct Program;
 
 // What a theme paints directly: the display panel's colour, background
-// picture, boxes and texts, and the meter's glyph strip (shared with the
-// meter thread, which stops drawing while `display_suspended` is set).
+// picture, boxes and texts, and the meter's glyph strip.
 struct ThemedParts {
     QWidget* panel = nullptr;
     QLabel* background_image = nullptr;  // the picture is made at its size
@@ -28,8 +25,7 @@ struct ThemedParts {
     QLabel* game_title_label = nullptr;
     std::vector<QLabel*> captions;  // "Manufacturer:", ...
     std::vector<QLabel*> details;   // the loaded game's values
-    LevelStripCanvas* level_strip = nullptr;
-    std::atomic<bool>* display_suspended = nullptr;
+    QImage* level_strip = nullptr;  // RGB32
 };
 
 // Loads a theme (colours, digit, level and icon strips, background picture)

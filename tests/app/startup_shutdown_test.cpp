@@ -89,7 +89,7 @@ TEST_F(StartupShutdown, EngineShutsDownAfterThePumpEndedAndBeforeSettingsAreWrit
 
     ASSERT_TRUE(windows_.player->close());
     EXPECT_FALSE(windows_.player->PumpThreadRunning());
-    EXPECT_FALSE(windows_.player->MeterThreadRunning());
+    EXPECT_FALSE(windows_.player->MeterRunning());
     const std::vector<std::string> log = EngineLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("shutdown", log.back());

@@ -91,8 +91,7 @@ TEST(HiDpiPlayer, ReadoutsSwitchIconsAndMeterColumnsEnlargeBitmapsByWholePixels)
     readout->ShowImage(Checkerboard(readout->size()));
     icon->SetPicture(QPixmap::fromImage(Checkerboard(icon->size())));
     const QImage column = Checkerboard({kMeterColumnWidth, kMeterColumnHeight});
-    meter->Offer(column, column, 10, 20, false);
-    meter->DrawMeter();
+    meter->DrawMeter(column, column, 10, 20);
 
     ExpectWholePixelsOf(*readout, readout->ShownImage());
     ExpectWholePixelsOf(*icon, icon->Picture().toImage());

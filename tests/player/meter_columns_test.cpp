@@ -3,17 +3,17 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
 #include <atomic>
-#include <thread>
 
 #include "model/level_ring.h"
 #include "player/level_meter.h"
+#include "player/meter_animation.h"
 #include "player/meter_box.h"
 #include "player/meter_columns.h"
-#include "player/meter_thread.h"
 #include "resources/builtin_glyphs.h"
 
 namespace {
@@ -114,25 +114,52 @@ TEST(MeterColumns, PixelsAStripTooSmallLacksAreBlack) {
     EXPECT_EQ(qRgb(0, 0, 0), column.pixel(2, 130));  // the lit column is missing
 }
 
-// A meter frame driven by hand on the UI thread, where handing a frame over
-// never waits.
+// A frame composes only the rows that changed since the last one: the result
+// must be the column composed whole, whatever the bar and mark did.
+TEST(MeterColumns, ComposingTheChangedRowsGivesTheWholeColumn) {
+    const QImage strip = FlatStrip();
+    std::vector<MeterColumnRows> looks;
+    for (const int shown : {0, 1, 2, 16, 17, 47, 48})
+        for (const double peak : {0.0, 0.5, 1.0, 2.9, 17.0, 20.0, 48.0})
+            for (const bool peaks : {false, true}) {
+                MeterChannel channel;
+                channel.shown = shown;
+                channel.peak = peak;
+                looks.push_back(ColumnRows(channel, peaks));
+            }
+    int wrong = 0;
+    for (const MeterColumnRows& before : looks)
+        for (const MeterColumnRows& after : looks) {
+            QImage column = NewMeterColumn();
+            ComposeMeterColumn(column, strip, kRightStripX, before);
+            ComposeMeterColumnRows(column, strip, kRightStripX, after,
+                                   ChangedMeterRows(before, after));
+            QImage whole = NewMeterColumn();
+            ComposeMeterColumn(whole, strip, kRightStripX, after);
+            if (column != whole) ++wrong;
+        }
+    EXPECT_EQ(0, wrong);
+    // A bar one level up changes its three rows only.
+    const MeterRowSpan one_up = ChangedMeterRows({145 - 30, -1}, {145 - 33, -1});
+    EXPECT_EQ(145 - 33, one_up.first);
+    EXPECT_EQ(145 - 30, one_up.end);
+}
+
+// Meter frames driven by hand.
 class HandDrivenMeter : public ::testing::Test {
 protected:
     void SetUp() override {
-        strip_.image = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
-        thread_.SetOptions(true, false);
+        strip_ = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
     }
-    void FrameShown() {
-        thread_.Frame();
-        QCoreApplication::processEvents();
-    }
+    void FrameShown() { animation_.Frame(); }
 
     LevelRing ring_;
     std::atomic<bool> paused_{false};
     std::atomic<bool> suspended_{false};
-    LevelStripCanvas strip_;
+    QImage strip_;
+    bool peaks_ = true;
     MeterPaintBox box_{nullptr};
-    MeterThread thread_{{&ring_, &paused_, &suspended_, &strip_, &box_}, nullptr};
+    MeterAnimation animation_{{&ring_, &paused_, &suspended_, &strip_, &peaks_, &box_}};
 };
 
 bool ShowsOnlyBackground(const QImage& column) {
@@ -145,15 +172,15 @@ TEST_F(HandDrivenMeter, PeaksOffKeepsTheMarksMovingAndOnShowsThemAtOnce) {
     ring_.LevelLeft = 48;
     FrameShown();
     ring_.LevelLeft = 0;
-    thread_.SetOptions(false, false);
+    peaks_ = false;
     for (int frame = 0; frame < 30; ++frame) FrameShown();
     // The bar is down and the mark hidden, five frames into its fall.
     EXPECT_TRUE(ShowsOnlyBackground(box_.ShownLeft()));
-    EXPECT_NEAR(48 - 0.13 * 15, thread_.State().left.peak, 1e-9);
+    EXPECT_NEAR(48 - 0.13 * 15, animation_.State().left.peak, 1e-9);
 
-    thread_.SetOptions(true, false);
+    peaks_ = true;
     FrameShown();
-    EXPECT_NEAR(48 - 0.13 * 21, thread_.State().left.peak, 1e-9);  // 45.27: level 45
+    EXPECT_NEAR(48 - 0.13 * 21, animation_.State().left.peak, 1e-9);  // 45.27: level 45
     const int mark_top = kMeterStripRows - 3 * 45;
     EXPECT_NE(kMeterBackground, box_.ShownLeft().pixel(5, mark_top));
     EXPECT_NE(kMeterBackground, box_.ShownLeft().pixel(5, mark_top + 1));
@@ -168,7 +195,7 @@ TEST_F(HandDrivenMeter, WhileSuspendedFramesMoveOnButShowNothing) {
     suspended_ = true;
     ring_.LevelRight = 48;
     FrameShown();
-    EXPECT_EQ(48, thread_.State().right.shown);
+    EXPECT_EQ(48, animation_.State().right.shown);
     EXPECT_EQ(before, box_.ShownRight());
     suspended_ = false;
     FrameShown();
@@ -187,81 +214,12 @@ TEST_F(HandDrivenMeter, ScreenReadersHearTheLevels) {
 TEST(MeterDescription, TheLastLevelsAreDescribedAlthoughNoFrameFollows) {
     MeterPaintBox box(nullptr);
     const QImage column = NewMeterColumn();
-    box.Offer(column, column, 10, 20, false);
-    QCoreApplication::processEvents();
+    box.DrawMeter(column, column, 10, 20);
     EXPECT_EQ(QString("Level left 10, right 20"), box.accessibleDescription());
-    box.Offer(column, column, 41, 35, false);
-    QCoreApplication::processEvents();
+    box.DrawMeter(column, column, 41, 35);
     EXPECT_EQ(QString("Level left 10, right 20"), box.accessibleDescription());  // too soon
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return box.accessibleDescription() == "Level left 41, right 35"; }, 2000));
-}
-
-// Handing frames over between threads.
-TEST(MeterHandOver, WithoutForceUpdateAFrameWaitsUntilTheUiThreadTookIt) {
-    MeterPaintBox box(nullptr);
-    const QImage column = NewMeterColumn();
-    std::atomic<bool> returned{false};
-    std::thread meter([&] {
-        box.Offer(column, column, 1, 2, true);
-        returned = true;
-    });
-    // Nothing runs DrawMeter until this thread processes its events.
-    QTest::qSleep(50);
-    EXPECT_FALSE(returned.load());
-    while (!returned) QCoreApplication::processEvents();
-    meter.join();
-}
-
-TEST(MeterHandOver, WithForceUpdateAFrameNeverWaits) {
-    MeterPaintBox box(nullptr);
-    QImage column = NewMeterColumn();
-    std::thread meter([&] {
-        for (int frame = 0; frame < 100; ++frame) box.Offer(column, column, 0, 0, false);
-    });
-    meter.join();  // no events processed meanwhile
-    column.fill(Qt::white);
-    box.Offer(column, column, 0, 0, false);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(column, box.ShownLeft());  // the last frame offered is the one shown
-}
-
-TEST(MeterHandOver, CancelReleasesAWaitingFrameAndAllLaterOnes) {
-    MeterPaintBox box(nullptr);
-    const QImage column = NewMeterColumn();
-    std::thread meter([&] {
-        box.Offer(column, column, 0, 0, true);
-        box.Offer(column, column, 0, 0, true);
-    });
-    QTest::qSleep(20);
-    box.Cancel();
-    meter.join();  // would hang if either Offer still waited
-}
-
-// The running thread: a frame that moves the bars is not followed by another
-// until the UI thread took it, however short the period.
-TEST(MeterHandOver, TheThreadRunsNoFurtherFrameUntilTheUiThreadTookTheLast) {
-    LevelRing ring;
-    ring.LevelLeft = 48;
-    std::atomic<bool> paused{true};  // the bar then falls two levels a frame
-    std::atomic<bool> suspended{false};
-    LevelStripCanvas strip;
-    strip.image = FlatStrip();
-    MeterPaintBox box(nullptr);
-    std::atomic<bool> ended{false};
-    MeterThread thread(
-        {&ring, &paused, &suspended, &strip, &box}, [&] { ended = true; },
-        std::chrono::milliseconds(1));
-    thread.Start();
-    QTest::qSleep(100);  // no events processed: nothing is taken meanwhile
-    QCoreApplication::processEvents();
-    // The frame taken is the first one, its bar at the top: row 100 is lit.
-    EXPECT_EQ(kColumnColours[1], box.ShownLeft().pixel(5, 100));
-    // Taking frames lets the bar fall on.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return box.ShownLeft().pixel(5, 100) == kColumnColours[0]; }, 5000));
-    thread.RequestEnd();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 5000));
 }
 
 // Records the regions a widget and its children paint, in the widget's
@@ -291,15 +249,14 @@ private:
 class QuietMeter : public ::testing::Test {
 protected:
     void SetUp() override {
-        strip_.image = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
-        thread_.SetOptions(true, false);
+        strip_ = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
         window_.resize(60, 160);
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
     void Frames(int count) {
         for (int frame = 0; frame < count; ++frame) {
-            thread_.Frame();
+            animation_.Frame();
             QCoreApplication::processEvents();
         }
     }
@@ -307,10 +264,11 @@ protected:
     LevelRing ring_;
     std::atomic<bool> paused_{false};
     std::atomic<bool> suspended_{false};
-    LevelStripCanvas strip_;
+    QImage strip_;
+    bool peaks_ = true;
     QWidget window_;
     MeterPaintBox* box_ = new MeterPaintBox(&window_);
-    MeterThread thread_{{&ring_, &paused_, &suspended_, &strip_, box_}, nullptr};
+    MeterAnimation animation_{{&ring_, &paused_, &suspended_, &strip_, &peaks_, box_}};
 };
 
 TEST_F(QuietMeter, SteadyLevelsPaintNothingAndAChangePaintsOnlyItsColumnRows) {
@@ -355,10 +313,7 @@ TEST_F(QuietMeter, AThemesNewStripIsShownAlthoughTheLevelsStand) {
     ring_.LevelLeft = 30;
     Frames(3);
     const QImage before = box_->ShownLeft().copy();
-    {
-        std::lock_guard lock(strip_.canvas_lock);
-        strip_.image = FlatStrip();
-    }
+    strip_ = FlatStrip();
     Frames(1);
     EXPECT_NE(before, box_->ShownLeft());
     EXPECT_EQ(kColumnColours[0], box_->ShownLeft().pixel(5, 0));
@@ -380,13 +335,14 @@ TEST(LevelMeterOnAWindow, RestsWhileTheWindowIsMinimisedOrHidden) {
         LevelRing ring;
         std::atomic<bool> paused{false};
         std::atomic<bool> suspended{false};
-        LevelStripCanvas strip;
-        strip.image = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
+        const QImage strip = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
+        const bool peaks = true;
         QWidget window;
         window.resize(60, 160);
         LevelMeter meter(&window);
         window.show();
-        meter.Start({&ring, &paused, &suspended, &strip, nullptr}, std::chrono::milliseconds(1));
+        meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr},
+                    std::chrono::milliseconds(1));
         ring.LevelLeft = 40;
         const QImage empty = NewMeterColumn();
         ASSERT_TRUE(QTest::qWaitFor([&] { return meter.Box()->ShownLeft() != empty; }, 5000));
@@ -400,9 +356,39 @@ TEST(LevelMeterOnAWindow, RestsWhileTheWindowIsMinimisedOrHidden) {
 
         c.come_back(window);
         EXPECT_TRUE(QTest::qWaitFor([&] { return meter.Box()->ShownLeft() != at_rest; }, 5000));
-        meter.RequestEnd();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Running(); }, 5000));
+        meter.End();
     }
+}
+
+// The running meter: its timer runs the frames on the UI thread, and once
+// ended it draws no more and its box is gone.
+TEST(LevelMeterOnAWindow, RunsFramesUntilEndedAndThenLeavesNoBox) {
+    LevelRing ring;
+    ring.LevelLeft = 48;
+    std::atomic<bool> paused{true};  // the bar then falls two levels a frame
+    std::atomic<bool> suspended{false};
+    const QImage strip = FlatStrip();
+    const bool peaks = false;
+    QWidget window;
+    window.resize(60, 160);
+    LevelMeter meter(&window);
+    window.show();
+    meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr},
+                std::chrono::milliseconds(1));
+    ASSERT_NE(nullptr, meter.Box());
+    EXPECT_EQ(&window, meter.Box()->parentWidget());
+    // The first frame lights row 100; later ones let the bar fall below it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return meter.Box()->ShownLeft().pixel(5, 100) == kColumnColours[1]; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return meter.Box()->ShownLeft().pixel(5, 100) == kColumnColours[0]; }, 5000));
+
+    QPointer<MeterPaintBox> box = meter.Box();
+    meter.End();
+    EXPECT_FALSE(meter.Running());
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(nullptr, meter.Box());
+    QTest::qWait(20);  // no timer left to run a frame on a box that is gone
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(MeterStress, ThemesSwitchWhileTheMeterRunsFlatOutAndBlocksArrive) {
     const char* names[] = {"Amber", "Neon Grid", "Frost", "", "Broken"};
     constexpr int kRounds = 500;
     for (int round = 0; round < kRounds; ++round) {
-        // Both ways of showing frames: waiting for the UI thread, and not.
+        // FORCE_UPDATE is kept in the settings but changes nothing.
         program_.settings.FORCE_UPDATE = round % 100 >= 50;
         window_->Theme(names[round % 5]);
         QCoreApplication::processEvents();
@@ -81,15 +81,15 @@ TEST_F(MeterStress, ThemesSwitchWhileTheMeterRunsFlatOutAndBlocksArrive) {
         [&] { return window_->MeterBox()->accessibleDescription() != before; }, 5000));
 
     ASSERT_TRUE(window_->close());
-    EXPECT_FALSE(window_->MeterThreadRunning());
+    EXPECT_FALSE(window_->MeterRunning());
+    EXPECT_EQ(nullptr, window_->MeterBox());
 }
 
 TEST_F(MeterStress, AWindowDestroyedWithoutClosingStillEndsItsMeter) {
     window_->show();
     BlockSource blocks(program_.level_ring);
     QTest::qWait(50);
-    // The meter thread now waits for frames to be taken, and no event is
-    // processed from here on.
+    // Frames are pending on the timer, and no event is processed from here on.
     window_.reset();
 }
 

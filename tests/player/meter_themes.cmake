@@ -10,5 +10,4 @@ add_executable(meter_theme_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/theme_bitmap_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/meter_stress_test.cpp)
 target_link_libraries(meter_theme_window_tests PRIVATE qt_gtest_main arcsnd_demo_content)
-# A hang here is a deadlock between the meter thread and the UI thread.
 wicket_window_tests(meter_theme_window_tests TIMEOUT 120)

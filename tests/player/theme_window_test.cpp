@@ -358,7 +358,7 @@ TEST_F(ThemeWindow, MeterClickSwitchesThePeakMarks) {
     QTest::mouseClick(window_->MeterBox(), Qt::LeftButton);
     EXPECT_TRUE(program_.settings.PEAKS);
     ASSERT_TRUE(window_->close());
-    EXPECT_EQ(nullptr, window_->MeterBox());  // it goes with the meter thread
+    EXPECT_EQ(nullptr, window_->MeterBox());  // it goes when the meter ends
 }
 
 // What the switches show; drawn by the transport once it runs.
