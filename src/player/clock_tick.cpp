@@ -112,7 +112,7 @@ void ClockTick(PlayerState& state, const Settings& settings, uint32_t now, Clock
         }
     }
 
-    if (state.Normalizing) {
+    if (state.Normalizing && host.TakeGainNotice()) {
         const int32_t gain = host.NormalizationGain();
         if (gain != state.NormalizationGain) host.ShowGainText(NormalizationGainText(gain));
         state.NormalizationGain = gain;

@@ -39,7 +39,10 @@ public:
     virtual void NextSong() = 0;      // plain mode: the Next button's action
     virtual void RedrawDigits() = 0;  // the song number display
     virtual void SetFadeLevel(int32_t level) = 0;
-    virtual int32_t NormalizationGain() = 0;  // asked on every tick while normalizing
+    // Whether a rendered block may have changed the normalization gain since
+    // it was last asked (taking the notice clears it); the gain is asked only then.
+    virtual bool TakeGainNotice() = 0;
+    virtual int32_t NormalizationGain() = 0;
     virtual void ShowGainText(const std::string& text) = 0;
 };
 

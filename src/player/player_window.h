@@ -13,6 +13,7 @@
 #include "engine/engine_view.h"
 #include "model/program.h"
 #include "model/settings_keys.h"
+#include "player/clock_schedule.h"
 #include "player/display_theme.h"
 #include "player/meter_thread.h"
 #include "player/theme_file.h"
@@ -250,6 +251,11 @@ private:
     void WriteSettingsFile();
     void CreateTrackList();
     void OnClockTick();
+    // Sets the clock to wake at the first grid tick with something due; every
+    // change to what the clock follows calls it (clock.cpp).
+    void ScheduleClock();
+    void StartClock();
+    void StopClock();
 
     Program& program_;
     Settings& settings_;
@@ -267,7 +273,13 @@ private:
     int32_t loaded_game_ = -1;
     std::unique_ptr<WorkerThread> pump_thread_;
     std::unique_ptr<LevelMeter> level_meter_;
-    QTimer clock_timer_;  // the 10 ms clock
+    QTimer clock_timer_;  // the 10 ms clock, armed for its next due tick only
+    ClockGrid clock_grid_;
+    bool clock_running_ = false;
+    // Set by the rendering thread when a block changed the gain the engine
+    // reports, cleared by the tick that asks for it.
+    std::atomic<bool> gain_notice_{true};
+    std::atomic<int32_t> block_gain_{-1};  // the gain after the last block
 
     std::unique_ptr<EngineEventTarget> event_target_;
     std::unique_ptr<EngineEventHandler> event_handler_;
