@@ -32,7 +32,7 @@ private:
 
 void PlayerWindow::OnClockTick() {
     const uint32_t now = Ticks::Now();
-    clock_grid_.last_run = clock_grid_.IndexAt(now);
+    clock_grid_.BeginTick(state_, now);
     song_display_->StepTicker(settings_.KEEP_SCROLL);
     if (!ClockIdle(state_)) {
         WindowClockHost host(*this, *program_.engine);
@@ -44,6 +44,7 @@ void PlayerWindow::OnClockTick() {
 void PlayerWindow::ScheduleClock() {
     if (!clock_running_) return;
     const uint32_t now = Ticks::Now();
+    clock_grid_.Settle(state_, now);
     const bool every_tick =
         song_display_->TickerMoving() || (state_.Normalizing && gain_notice_.load());
     if (const std::optional<uint32_t> wait_ms =

@@ -29,12 +29,20 @@ std::optional<int32_t> NextAdvanceAt(int32_t elapsed_ms, const PlayerState& stat
     return at;
 }
 
+// Ticks from a blink count of `counter` to the tick that hides or shows the time.
+int32_t TicksToBlinkChange(int32_t counter) {
+    return std::max(1,
+                    (counter < kBlinkHideAtTick ? kBlinkHideAtTick : kBlinkPeriodTicks) - counter);
+}
+
+bool BlinkCounts(const PlayerState& state) { return state.Playing && state.Paused; }
+
 }  // namespace
 
 std::optional<uint32_t> ClockDueInMs(const PlayerState& state, const Settings& settings,
                                      uint32_t now, bool every_tick) {
     if (every_tick) return 0;
-    // The pause blink counts every tick.
+    // The pause blink counts every tick (ClockGrid sleeps through them).
     if (state.Playing && state.Paused) return 0;
     // The next tick brings a blink counter left over from a pause back to 0.
     if (state.BlinkCounter != 0) return 0;
@@ -60,9 +68,41 @@ uint32_t ClockGrid::FirstTickFrom(uint32_t now, uint32_t due_in_ms) const {
     return std::max(index, last_run + 1);
 }
 
+void ClockGrid::BeginTick(PlayerState& state, uint32_t now) {
+    last_run = IndexAt(now);
+    const bool counts = BlinkCounts(state);
+    if (counts && blink_counting && state.BlinkCounter == blink_left_at &&
+        last_run > blink_counted_through + 1) {
+        const int32_t slept = static_cast<int32_t>(last_run - 1 - blink_counted_through);
+        // Ticks a late wake missed never carry the count past a change; they
+        // are lost, as the plain clock drops late ticks.
+        state.BlinkCounter += std::min(slept, TicksToBlinkChange(state.BlinkCounter) - 1);
+    }
+    blink_counted_through = last_run;
+    blink_counting = counts;
+    blink_left_at = state.BlinkCounter;
+}
+
+void ClockGrid::Settle(const PlayerState& state, uint32_t now) {
+    const bool counts = BlinkCounts(state);
+    // Set afresh (a pause, a tick's own step): ticks from now on count.
+    if (!counts || !blink_counting || state.BlinkCounter != blink_left_at)
+        blink_counted_through = FirstTickFrom(now, 0) - 1;
+    blink_counting = counts;
+    blink_left_at = state.BlinkCounter;
+}
+
 std::optional<uint32_t> ClockGrid::WaitMs(const PlayerState& state, const Settings& settings,
                                           uint32_t now, bool every_tick) const {
-    const std::optional<uint32_t> due_in_ms = ClockDueInMs(state, settings, now, every_tick);
-    if (!due_in_ms) return std::nullopt;
-    return TimeOf(FirstTickFrom(now, *due_in_ms)) - now;
+    uint32_t tick = 0;
+    if (BlinkCounts(state) && !every_tick) {
+        const uint32_t change =
+            blink_counted_through + static_cast<uint32_t>(TicksToBlinkChange(state.BlinkCounter));
+        tick = std::max(change, FirstTickFrom(now, 0));
+    } else {
+        const std::optional<uint32_t> due_in_ms = ClockDueInMs(state, settings, now, every_tick);
+        if (!due_in_ms) return std::nullopt;
+        tick = FirstTickFrom(now, *due_in_ms);
+    }
+    return TimeOf(tick) - now;
 }

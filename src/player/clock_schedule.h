@@ -23,10 +23,22 @@ std::optional<uint32_t> ClockDueInMs(const PlayerState& state, const Settings& s
                                      uint32_t now, bool every_tick);
 
 // Where the clock's grid stands: the index of the last tick run and the
-// grid's origin (ticks wrap at 2^32 ms).
+// grid's origin (ticks wrap at 2^32 ms). While paused the clock sleeps
+// between the blink's changes; the ticks slept through are counted into
+// BlinkCounter at the next tick, as if each had run.
 struct ClockGrid {
     uint32_t origin = 0;
     uint32_t last_run = 0;  // index of the last tick run
+    bool blink_counting = false;
+    uint32_t blink_counted_through = 0;  // the last tick BlinkCounter includes
+    int32_t blink_left_at = 0;           // BlinkCounter as the grid last saw it
+
+    // Before the tick that fires at `now`: marks it run and counts the pause
+    // blink's ticks slept through.
+    void BeginTick(PlayerState& state, uint32_t now);
+    // Before each scheduling at `now`: a blink that starts or restarts
+    // counts from the next tick on.
+    void Settle(const PlayerState& state, uint32_t now);
 
     // The index of the grid tick that a tick firing at `now` belongs to.
     uint32_t IndexAt(uint32_t now) const { return (now - origin) / kClockStepMs; }

@@ -13,8 +13,6 @@ namespace {
 constexpr uint32_t kOneHourMs = 3'600'000;
 constexpr int32_t kDefaultTimeWindowMs = 2000;
 constexpr int32_t kSilentLastMs = kFadeSilentLastMs;
-constexpr int32_t kBlinkHideAt = 100;
-constexpr int32_t kBlinkPeriod = 175;
 
 std::string TwoDigits(int32_t value) {
     char text[16];
@@ -30,9 +28,9 @@ void BlinkStep(PlayerState& state, ClockHost& host) {
         return;
     }
     state.BlinkCounter += 1;
-    if (state.BlinkCounter == kBlinkHideAt) {
+    if (state.BlinkCounter == kBlinkHideAtTick) {
         host.RedrawDigits();
-    } else if (state.BlinkCounter == kBlinkPeriod) {
+    } else if (state.BlinkCounter == kBlinkPeriodTicks) {
         state.BlinkCounter = 0;
         host.RedrawDigits();
     }

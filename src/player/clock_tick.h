@@ -46,6 +46,10 @@ public:
     virtual void ShowGainText(const std::string& text) = 0;
 };
 
+// While paused the time shows for 100 ticks and hides for 75.
+inline constexpr int32_t kBlinkHideAtTick = 100;
+inline constexpr int32_t kBlinkPeriodTicks = 175;
+
 // Whether a tick has nothing to do: no song under way, the pause blink at
 // rest and no normalization gain to follow. ClockTick would change nothing.
 bool ClockIdle(const PlayerState& state);

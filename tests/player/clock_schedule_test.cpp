@@ -39,18 +39,19 @@ public:
         grid_ = {origin, 0};
     }
 
-    // Runs until `end_ms` after the start; happenings must be in order.
-    void Run(const std::vector<Happening>& happenings, uint32_t end_ms) {
+    // Runs until `end_ms` after the start, with the happenings (in order)
+    // `phase_ms` later against the grid.
+    void Run(const std::vector<Happening>& happenings, uint32_t end_ms, uint32_t phase_ms = 0) {
         size_t next = 0;
         now_ = origin_;
         Schedule();
         for (;;) {
             const uint32_t tick_at = next_tick_ ? *next_tick_ : origin_ + end_ms + 1;
             const bool happening_first =
-                next < happenings.size() && happenings[next].at_ms <= tick_at - origin_;
+                next < happenings.size() && happenings[next].at_ms + phase_ms <= tick_at - origin_;
             if (!happening_first && tick_at - origin_ > end_ms) break;
             if (happening_first) {
-                now_ = origin_ + happenings[next].at_ms;
+                now_ = origin_ + happenings[next].at_ms + phase_ms;
                 happenings[next++].apply(*this);
                 Schedule();
             } else {
@@ -131,7 +132,10 @@ private:
     // The window's OnClockTick.
     void Tick() {
         ++ticks_run;
-        grid_.last_run = grid_.IndexAt(now_);
+        if (sleeping_)
+            grid_.BeginTick(state, now_);
+        else
+            grid_.last_run = grid_.IndexAt(now_);
         if (ticker_.Scrolling) {
             if (const std::optional<int32_t> x = ::StepTicker(ticker_, 300, false))
                 Record("ticker " + std::to_string(*x));
@@ -146,6 +150,7 @@ private:
             next_tick_ = grid_.TimeOf(grid_.last_run + 1);
             return;
         }
+        grid_.Settle(state, now_);
         const bool every_tick = ticker_.Scrolling || (state.Normalizing && gain_notice_);
         const std::optional<uint32_t> wait_ms = grid_.WaitMs(state, settings, now_, every_tick);
         next_tick_.reset();
@@ -165,7 +170,8 @@ private:
 
 // Twenty-five seconds of use: an untimed song that fades and is moved on at
 // the default time, songs with their own odd play time moved on by the clock,
-// a pause across two blinks, normalization off and on, blocks every 23 ms
+// a pause across two blinks with normalization switched off and on during
+// it, normalization off and on while playing, blocks every 23 ms
 // (none while paused) that now and then lift the gain, a title that scrolls
 // once, a song chosen by hand, a stop and a quiet end.
 std::vector<Happening> AfternoonOfListening() {
@@ -184,6 +190,8 @@ std::vector<Happening> AfternoonOfListening() {
         at(ms, [gain](PlayerRun& run) { run.Block(gain); });
     }
     at(9001, [](PlayerRun& run) { run.Pause(); });
+    at(10007, [](PlayerRun& run) { run.SetNormalize(false); });
+    at(10555, [](PlayerRun& run) { run.SetNormalize(true); });
     at(11214, [](PlayerRun& run) { run.Resume(); });
     at(13005, [](PlayerRun& run) { run.SetNormalize(false); });
     at(14346, [](PlayerRun& run) { run.SetNormalize(true); });
@@ -200,13 +208,18 @@ std::vector<Happening> AfternoonOfListening() {
 
 TEST(ClockSchedule, SleepingClockHasEveryEffectOfThePlainClockAtTheSameTick) {
     const std::vector<Happening> happenings = AfternoonOfListening();
-    // Grid phases against the happenings, and a tick counter about to wrap.
-    for (const uint32_t origin : {1000u, 1003u, 1009u, 0xFFFFFFFFu - 9000}) {
-        SCOPED_TRACE(origin);
-        PlayerRun plain(origin, false);
-        PlayerRun sleeping(origin, true);
-        plain.Run(happenings, 25000);
-        sleeping.Run(happenings, 25000);
+    // Happenings at each phase of the grid (9: on grid ticks), and a tick
+    // counter about to wrap.
+    const struct {
+        uint32_t origin;
+        uint32_t phase_ms;
+    } runs[] = {{1000, 0}, {1000, 3}, {1000, 5}, {1000, 9}, {0xFFFFFFFFu - 9000, 4}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.phase_ms);
+        PlayerRun plain(run.origin, false);
+        PlayerRun sleeping(run.origin, true);
+        plain.Run(happenings, 25000, run.phase_ms);
+        sleeping.Run(happenings, 25000, run.phase_ms);
 
         EXPECT_EQ(plain.effects, sleeping.effects);
         EXPECT_EQ(2500, plain.ticks_run);
@@ -221,6 +234,16 @@ TEST(ClockSchedule, PlayingWithoutNormalizationWakesTenTimesASecond) {
             10000);
     // The fade level's 100 ms steps from 107 ms on, nothing else.
     EXPECT_EQ(99, run.ticks_run);
+}
+
+TEST(ClockSchedule, PausedClockWakesOnlyWhereTheTimeHidesOrShows) {
+    PlayerRun run(1000, true);
+    run.Run({{5, [](PlayerRun& r) { r.SetNormalize(false); }},
+             {7, [](PlayerRun& r) { r.StartSong(0); }},
+             {1003, [](PlayerRun& r) { r.Pause(); }}},
+            4503);
+    // Nine 100 ms steps, then the ticks 100, 175, 275 and 350 of the blink.
+    EXPECT_EQ(13, run.ticks_run);
 }
 
 TEST(ClockSchedule, RunExercisesWhatItCompares) {
