@@ -49,8 +49,8 @@ public:
     // true when the levels reaching the meter now are at full scale. Must not
     // allocate: it runs for every rendered block.
     using AudioBlockSink = std::function<bool(const int16_t* frames, int32_t frame_count)>;
-    // Told of every rendered block, on the thread that renders it. Must not
-    // allocate.
+    // Told of every rendered block, before its levels are measured, on the
+    // thread that renders it: it must be short.
     using BlockNotice = std::function<void()>;
     // The name of the next WAV file.
     // Builds the name for a buffer of `capacity` bytes, terminator included.
