@@ -43,6 +43,11 @@ int32_t ElapsedSince(uint32_t start_tick, uint32_t now) {
     return elapsed >= kOneHourMs ? 10 : static_cast<int32_t>(elapsed);
 }
 
+int32_t ElapsedAt(const PlayerState& state, uint32_t now) {
+    if (!state.Playing || state.Paused) return state.Elapsed;
+    return ElapsedSince(state.StartTick, now);
+}
+
 bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& settings) {
     if (!settings.AUTO_MOVE_ON) return false;
     const int64_t default_ms = settings.DEFAULT_PLAYTIME;

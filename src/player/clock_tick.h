@@ -17,6 +17,11 @@ struct Settings;
 // (ticks wrap at 2^32). From one hour on the clock gives up and reports 10 ms.
 int32_t ElapsedSince(uint32_t start_tick, uint32_t now);
 
+// The elapsed time a tick at `now` would measure. The clock sleeps between
+// the ticks that change something, so state.Elapsed may be up to 100 ms old
+// while a song plays; paused or stopped it is the clock's own.
+int32_t ElapsedAt(const PlayerState& state, uint32_t now);
+
 // Whether the song has reached its play time (its own, or the default one
 // during the 2 s after the default time for songs shorter than that).
 bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& settings);

@@ -260,6 +260,19 @@ TEST(ClockSchedule, RunExercisesWhatItCompares) {
     EXPECT_GE(kinds["song"], 6) << "four moved on by the clock";
 }
 
+TEST(ClockSchedule, ElapsedTimeReadBetweenTicksIsTheTimePlayed) {
+    PlayerState state;
+    state.StartTick = 5000;
+    state.Elapsed = 1200;  // as the last tick left it
+    state.Playing = true;
+    EXPECT_EQ(1234, ElapsedAt(state, 6234));
+    state.Paused = true;
+    EXPECT_EQ(1200, ElapsedAt(state, 9999)) << "paused: where the clock stopped";
+    state.Playing = false;
+    state.Elapsed = 0;
+    EXPECT_EQ(0, ElapsedAt(state, 9999));
+}
+
 TEST(ClockSchedule, StoppedPlayerSleepsForGood) {
     PlayerState state;
     Settings settings;
