@@ -109,6 +109,9 @@ public slots:
     // The modes, as the switches, the menus and the options dialog set them.
     void SetNormalize(bool on);
     void SetListMode(bool on);
+    // Sets the clock to wake at the first grid tick with something due; every
+    // change to what the clock follows calls it, accepted options too (clock.cpp).
+    void ScheduleClock();
     void SetAutoMove(bool on);
     void SetHexNumber(bool on);
     void ToggleListMode();
@@ -251,9 +254,6 @@ private:
     void WriteSettingsFile();
     void CreateTrackList();
     void OnClockTick();
-    // Sets the clock to wake at the first grid tick with something due; every
-    // change to what the clock follows calls it (clock.cpp).
-    void ScheduleClock();
     void StartClock();
     void StopClock();
 
