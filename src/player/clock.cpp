@@ -18,7 +18,7 @@ public:
     void NextSong() override { window_.PlayNextSong(); }
     void RedrawDigits() override { window_.RedrawDigits(); }
     void SetFadeLevel(int32_t level) override { engine_.SetOption(ARCSND_OPT_FADE, level); }
-    bool TakeGainNotice() override { return window_.gain_notice_.exchange(false); }
+    bool TakeGainNotice() override { return window_.gain_notice_.Take(); }
     int32_t NormalizationGain() override { return engine_.InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0); }
     void ShowGainText(const std::string& text) override {
         const QString gain_text = QString::fromStdString(text);
@@ -46,7 +46,7 @@ void PlayerWindow::ScheduleClock() {
     const uint32_t now = Ticks::Now();
     clock_grid_.Settle(state_, now);
     const bool every_tick =
-        song_display_->TickerMoving() || (state_.Normalizing && gain_notice_.load());
+        song_display_->TickerMoving() || (state_.Normalizing && gain_notice_.Pending());
     if (const std::optional<uint32_t> wait_ms =
             clock_grid_.WaitMs(state_, settings_, now, every_tick))
         clock_timer_.start(static_cast<int>(*wait_ms));
@@ -59,8 +59,7 @@ void PlayerWindow::StartClock() {
     // wakes the clock for its next tick; blocks that did not cost no wake-up.
     EngineApi* engine = program_.engine.get();
     event_handler_->SetBlockNotice([this, engine] {
-        const int32_t gain = engine->InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0);
-        if (block_gain_.exchange(gain) == gain || gain_notice_.exchange(true)) return;
+        if (!gain_notice_.BlockRendered(engine->InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0))) return;
         QMetaObject::invokeMethod(
             this, [this] { ScheduleClock(); }, Qt::QueuedConnection);
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -52,4 +53,26 @@ struct ClockGrid {
     // something due, or for good (nothing) until something changes.
     std::optional<uint32_t> WaitMs(const PlayerState& state, const Settings& settings, uint32_t now,
                                    bool every_tick) const;
+};
+
+// The normalization gain can change only as a block is rendered. The
+// rendering thread tells each block's gain; a change raises the notice, and
+// the first change while none is pending asks to wake the clock for its
+// next tick, which takes the notice and asks the gain.
+class GainNotice {
+public:
+    // Rendering thread. Whether the clock must be woken.
+    bool BlockRendered(int32_t gain) {
+        if (last_block_gain_.exchange(gain) == gain) return false;
+        return !pending_.exchange(true);
+    }
+    // UI thread: the gain must be asked at the next tick (normalization turned on).
+    void Raise() { pending_ = true; }
+    bool Pending() const { return pending_; }
+    // The tick about to ask the gain.
+    bool Take() { return pending_.exchange(false); }
+
+private:
+    std::atomic<bool> pending_{true};
+    std::atomic<int32_t> last_block_gain_{-1};
 };

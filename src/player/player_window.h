@@ -276,10 +276,7 @@ private:
     QTimer clock_timer_;  // the 10 ms clock, armed for its next due tick only
     ClockGrid clock_grid_;
     bool clock_running_ = false;
-    // Set by the rendering thread when a block changed the gain the engine
-    // reports, cleared by the tick that asks for it.
-    std::atomic<bool> gain_notice_{true};
-    std::atomic<int32_t> block_gain_{-1};  // the gain after the last block
+    GainNotice gain_notice_;  // raised on the rendering thread
 
     std::unique_ptr<EngineEventTarget> event_target_;
     std::unique_ptr<EngineEventHandler> event_handler_;

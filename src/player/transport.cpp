@@ -193,7 +193,7 @@ void PlayerWindow::SetNormalize(bool on) {
     program_.engine->SetOption(ARCSND_OPT_NORMALIZE, on ? 1 : 0);
     emit gainTextChanged(NormalizeLabelText(on, state_.NormalizationGain, state_.ListFixedVolume));
     // The gain is asked at the next tick, as if a block had changed it.
-    gain_notice_ = true;
+    gain_notice_.Raise();
     ScheduleClock();
 }
 

@@ -92,14 +92,12 @@ public:
     }
     void SetNormalize(bool on) {
         state.Normalizing = on;
-        gain_notice_ = true;
+        gain_notice_.Raise();
     }
-    // A rendered block: the window's block notice.
+    // A rendered block; the run schedules after every happening, woken or not.
     void Block(int32_t gain) {
         engine_gain_ = gain;
-        if (block_gain_ == gain) return;
-        block_gain_ = gain;
-        gain_notice_ = true;
+        gain_notice_.BlockRendered(gain);
     }
     void StartTicker() { RestartTicker(ticker_, 400, 200); }
 
@@ -110,11 +108,7 @@ public:
                (state.BlinkCounter >= 100 ? " hidden" : ""));
     }
     void SetFadeLevel(int32_t level) override { Record("fade " + std::to_string(level)); }
-    bool TakeGainNotice() override {
-        const bool notice = !sleeping_ || gain_notice_;
-        gain_notice_ = false;
-        return notice;
-    }
+    bool TakeGainNotice() override { return gain_notice_.Take() || !sleeping_; }
     int32_t NormalizationGain() override { return engine_gain_; }
     void ShowGainText(const std::string& text) override { Record(text); }
 
@@ -151,7 +145,7 @@ private:
             return;
         }
         grid_.Settle(state, now_);
-        const bool every_tick = ticker_.Scrolling || (state.Normalizing && gain_notice_);
+        const bool every_tick = ticker_.Scrolling || (state.Normalizing && gain_notice_.Pending());
         const std::optional<uint32_t> wait_ms = grid_.WaitMs(state, settings, now_, every_tick);
         next_tick_.reset();
         if (wait_ms) next_tick_ = now_ + *wait_ms;
@@ -163,8 +157,7 @@ private:
     ClockGrid grid_;
     std::optional<uint32_t> next_tick_;
     TitleTicker ticker_;
-    bool gain_notice_ = true;
-    int32_t block_gain_ = -1;
+    GainNotice gain_notice_;
     int32_t engine_gain_ = 0;
 };
 
@@ -271,6 +264,23 @@ TEST(ClockSchedule, ElapsedTimeReadBetweenTicksIsTheTimePlayed) {
     state.Playing = false;
     state.Elapsed = 0;
     EXPECT_EQ(0, ElapsedAt(state, 9999));
+}
+
+TEST(GainNotice, OnlyAChangedGainWakesTheClockAndOnlyOnceUntilTaken) {
+    GainNotice notice;
+    EXPECT_TRUE(notice.Take()) << "the first tick asks";
+    EXPECT_FALSE(notice.Pending());
+    EXPECT_TRUE(notice.BlockRendered(120));
+    EXPECT_FALSE(notice.BlockRendered(120)) << "same gain";
+    EXPECT_FALSE(notice.BlockRendered(121)) << "a wake is already on its way";
+    EXPECT_TRUE(notice.Take());
+    EXPECT_FALSE(notice.BlockRendered(121)) << "unchanged since the last block";
+    EXPECT_FALSE(notice.Pending());
+    EXPECT_TRUE(notice.BlockRendered(119));
+    notice.Take();
+    notice.Raise();
+    EXPECT_TRUE(notice.Pending());
+    EXPECT_FALSE(notice.BlockRendered(100)) << "raised by hand: the clock is already set";
 }
 
 TEST(ClockSchedule, StoppedPlayerSleepsForGood) {
