@@ -32,6 +32,8 @@ void ConnectOptionsToPlayer(OptionsDialog& options, PlayerWindow& player) {
                      &PlayerWindow::SetHexNumber);
     QObject::connect(&options, &OptionsDialog::minimizeToTrayTurnedOff, &player,
                      &PlayerWindow::TrayOptionChanged);
+    // New play times or fade settings move the clock's next due tick.
+    QObject::connect(&options, &QDialog::accepted, &player, &PlayerWindow::ScheduleClock);
 }
 
 // What the player shows in the list window.

@@ -7,6 +7,8 @@
 #include "app/mpris_adaptors.h"
 #include "model/program.h"
 #include "platform/text_codec.h"
+#include "platform/ticks.h"
+#include "player/clock_tick.h"
 
 namespace {
 
@@ -81,7 +83,9 @@ MprisPlayerProperties MprisService::Properties() const { return MprisPropertiesF
 
 QVariantMap MprisService::MetadataMap() const { return MetadataMapOf(Properties().metadata); }
 
-qlonglong MprisService::PositionUs() const { return qlonglong{program_.state.Elapsed} * 1000; }
+qlonglong MprisService::PositionUs() const {
+    return qlonglong{ElapsedAt(program_.state, Ticks::Now())} * 1000;
+}
 
 void MprisService::Refresh() {
     const MprisPlayerProperties now = Properties();

@@ -26,6 +26,7 @@ int32_t EngineEventHandler::HandleEngineEvent(int32_t type, void* data, int32_t 
             record.tick = Ticks::Now();
             break;
         case ARCSND_EVENT_AUDIO:
+            if (block_notice_) block_notice_();
             // A block without frames still takes its slot in the ring, as silence.
             if (data == nullptr || count <= 0) {
                 data = nullptr;

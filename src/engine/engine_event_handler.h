@@ -49,6 +49,9 @@ public:
     // true when the levels reaching the meter now are at full scale. Must not
     // allocate: it runs for every rendered block.
     using AudioBlockSink = std::function<bool(const int16_t* frames, int32_t frame_count)>;
+    // Told of every rendered block, before its levels are measured, on the
+    // thread that renders it: it must be short.
+    using BlockNotice = std::function<void()>;
     // The name of the next WAV file.
     // Builds the name for a buffer of `capacity` bytes, terminator included.
     using WavNameBuilder = std::function<std::string(const EngineView& view, int32_t capacity)>;
@@ -59,6 +62,7 @@ public:
     void SetRomFileFinder(RomFileFinder finder) { find_rom_file_ = std::move(finder); }
     void SetAudioBlockSink(AudioBlockSink sink) { audio_block_ = std::move(sink); }
     void SetWavNameBuilder(WavNameBuilder builder) { wav_name_ = std::move(builder); }
+    void SetBlockNotice(BlockNotice notice) { block_notice_ = std::move(notice); }
 
     // Any thread. Never throws.
     int32_t HandleEngineEvent(int32_t type, void* data, int32_t count) override;
@@ -84,6 +88,7 @@ private:
     RomFileFinder find_rom_file_;
     AudioBlockSink audio_block_;
     WavNameBuilder wav_name_;
+    BlockNotice block_notice_;
 
     std::mutex queue_mutex_;
     std::deque<EngineEventRecord> pending_;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lists/cached_text_label.h"
 #include "lists/steady_label_box.h"
 #include "lists/track_list_keys.h"
 #include "lists/track_list_model.h"
@@ -134,7 +135,7 @@ void TrackListWindow::CreateControls() {
     reload_button_->setToolTip("Reload track list");
     reload_button_->setAccessibleName("Reload track list");
     connect(reload_button_, &QToolButton::clicked, this, [this] { ReloadList(); });
-    gain_label_ = new QLabel(this);
+    gain_label_ = new CachedTextLabel(this);
     gain_label_->setObjectName("gain_label_");
     gain_label_->setAccessibleName("Output level");
     clip_warning_label_ = new QLabel(this);

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 10 ms playback clock of the player window.
+#include <QMetaObject>
+
+#include "engine/engine_event_handler.h"
 #include "model/engine_api.h"
 #include "platform/ticks.h"
+#include "player/clock_schedule.h"
 #include "player/clock_tick.h"
 #include "player/player_window.h"
 #include "player/song_readout.h"
@@ -14,6 +18,7 @@ public:
     void NextSong() override { window_.PlayNextSong(); }
     void RedrawDigits() override { window_.RedrawDigits(); }
     void SetFadeLevel(int32_t level) override { engine_.SetOption(ARCSND_OPT_FADE, level); }
+    bool TakeGainNotice() override { return window_.gain_notice_.Take(); }
     int32_t NormalizationGain() override { return engine_.InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0); }
     void ShowGainText(const std::string& text) override {
         const QString gain_text = QString::fromStdString(text);
@@ -26,8 +31,44 @@ private:
 };
 
 void PlayerWindow::OnClockTick() {
+    const uint32_t now = Ticks::Now();
+    clock_grid_.BeginTick(state_, now);
     song_display_->StepTicker(settings_.KEEP_SCROLL);
-    if (ClockIdle(state_)) return;
-    WindowClockHost host(*this, *program_.engine);
-    ClockTick(state_, settings_, Ticks::Now(), host);
+    if (!ClockIdle(state_)) {
+        WindowClockHost host(*this, *program_.engine);
+        ClockTick(state_, settings_, now, host);
+    }
+    ScheduleClock();
+}
+
+void PlayerWindow::ScheduleClock() {
+    if (!clock_running_) return;
+    const uint32_t now = Ticks::Now();
+    clock_grid_.Settle(state_, now);
+    const bool every_tick =
+        song_display_->TickerMoving() || (state_.Normalizing && gain_notice_.Pending());
+    if (const std::optional<uint32_t> wait_ms =
+            clock_grid_.WaitMs(state_, settings_, now, every_tick))
+        clock_timer_.start(static_cast<int>(*wait_ms));
+    else
+        clock_timer_.stop();
+}
+
+void PlayerWindow::StartClock() {
+    // The gain changes only as a block is rendered. A block that changed it
+    // wakes the clock for its next tick; blocks that did not cost no wake-up.
+    EngineApi* engine = program_.engine.get();
+    event_handler_->SetBlockNotice([this, engine] {
+        if (!gain_notice_.BlockRendered(engine->InfoInt(ARCSND_INFO_NORMALIZE_GAIN, 0))) return;
+        QMetaObject::invokeMethod(
+            this, [this] { ScheduleClock(); }, Qt::QueuedConnection);
+    });
+    clock_grid_ = {Ticks::Now(), 0};
+    clock_running_ = true;
+    ScheduleClock();
+}
+
+void PlayerWindow::StopClock() {
+    clock_running_ = false;
+    clock_timer_.stop();
 }

@@ -13,8 +13,6 @@ namespace {
 constexpr uint32_t kOneHourMs = 3'600'000;
 constexpr int32_t kDefaultTimeWindowMs = 2000;
 constexpr int32_t kSilentLastMs = kFadeSilentLastMs;
-constexpr int32_t kBlinkHideAt = 100;
-constexpr int32_t kBlinkPeriod = 175;
 
 std::string TwoDigits(int32_t value) {
     char text[16];
@@ -30,9 +28,9 @@ void BlinkStep(PlayerState& state, ClockHost& host) {
         return;
     }
     state.BlinkCounter += 1;
-    if (state.BlinkCounter == kBlinkHideAt) {
+    if (state.BlinkCounter == kBlinkHideAtTick) {
         host.RedrawDigits();
-    } else if (state.BlinkCounter == kBlinkPeriod) {
+    } else if (state.BlinkCounter == kBlinkPeriodTicks) {
         state.BlinkCounter = 0;
         host.RedrawDigits();
     }
@@ -43,6 +41,11 @@ void BlinkStep(PlayerState& state, ClockHost& host) {
 int32_t ElapsedSince(uint32_t start_tick, uint32_t now) {
     const uint32_t elapsed = Ticks::Since(start_tick, now);
     return elapsed >= kOneHourMs ? 10 : static_cast<int32_t>(elapsed);
+}
+
+int32_t ElapsedAt(const PlayerState& state, uint32_t now) {
+    if (!state.Playing || state.Paused) return state.Elapsed;
+    return ElapsedSince(state.StartTick, now);
 }
 
 bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& settings) {
@@ -112,7 +115,7 @@ void ClockTick(PlayerState& state, const Settings& settings, uint32_t now, Clock
         }
     }
 
-    if (state.Normalizing) {
+    if (state.Normalizing && host.TakeGainNotice()) {
         const int32_t gain = host.NormalizationGain();
         if (gain != state.NormalizationGain) host.ShowGainText(NormalizationGainText(gain));
         state.NormalizationGain = gain;

@@ -17,6 +17,11 @@ struct Settings;
 // (ticks wrap at 2^32). From one hour on the clock gives up and reports 10 ms.
 int32_t ElapsedSince(uint32_t start_tick, uint32_t now);
 
+// The elapsed time a tick at `now` would measure. The clock sleeps between
+// the ticks that change something, so state.Elapsed may be up to 100 ms old
+// while a song plays; paused or stopped it is the clock's own.
+int32_t ElapsedAt(const PlayerState& state, uint32_t now);
+
 // Whether the song has reached its play time (its own, or the default one
 // during the 2 s after the default time for songs shorter than that).
 bool AdvanceDue(int32_t elapsed_ms, int32_t song_play_time_ms, const Settings& settings);
@@ -39,9 +44,16 @@ public:
     virtual void NextSong() = 0;      // plain mode: the Next button's action
     virtual void RedrawDigits() = 0;  // the song number display
     virtual void SetFadeLevel(int32_t level) = 0;
-    virtual int32_t NormalizationGain() = 0;  // asked on every tick while normalizing
+    // Whether a rendered block may have changed the normalization gain since
+    // it was last asked (taking the notice clears it); the gain is asked only then.
+    virtual bool TakeGainNotice() = 0;
+    virtual int32_t NormalizationGain() = 0;
     virtual void ShowGainText(const std::string& text) = 0;
 };
+
+// While paused the time shows for 100 ticks and hides for 75.
+inline constexpr int32_t kBlinkHideAtTick = 100;
+inline constexpr int32_t kBlinkPeriodTicks = 175;
 
 // Whether a tick has nothing to do: no song under way, the pause blink at
 // rest and no normalization gain to follow. ClockTick would change nothing.

@@ -10,6 +10,7 @@
 void PlayerWindow::CreateDisplayBuffers() {
     song_display_ = &display_panel_->Readout();
     connect(song_display_, &SongReadout::digitsClicked, this, &PlayerWindow::ToggleHexNumber);
+    connect(song_display_, &SongReadout::tickerStarted, this, &PlayerWindow::ScheduleClock);
 }
 
 void PlayerWindow::SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,
@@ -40,6 +41,8 @@ void PlayerWindow::ShowSongName(int32_t song) {
     state_.SongTitle = name.title;
     if (name.tray_tip) tray_->SetTip(*name.tray_tip);
     if (name.line) SetSongLabel(*name.line, true);
+    // The song's play time decides when the clock moves on.
+    ScheduleClock();
 }
 
 void PlayerWindow::SetSongLabel(const QString& text, bool restart) {

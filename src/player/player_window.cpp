@@ -189,7 +189,7 @@ void PlayerWindow::CreateControls() {
 
     clock_timer_.setObjectName("clock_timer_");
     clock_timer_.setTimerType(Qt::PreciseTimer);
-    clock_timer_.setInterval(10);
+    clock_timer_.setSingleShot(true);
     connect(&clock_timer_, &QTimer::timeout, this, &PlayerWindow::OnClockTick);
 }
 
@@ -341,7 +341,7 @@ void PlayerWindow::StartRunning() {
     themes_->ApplySaved();
     snapper_->WatchWindowManagerMoves();
     if (settings_.LIST) ShowTrackListWindow();
-    clock_timer_.start();
+    StartClock();
     StartThreads();
 }
 
@@ -385,7 +385,7 @@ bool PlayerWindow::ShutDown() {
     closed_ = true;
     // What else uses the engine off the UI thread (an export) ends first.
     emit shuttingDown();
-    clock_timer_.stop();
+    StopClock();
     StopThreads();
     program_.engine->Shutdown();
     WriteSettingsFile();

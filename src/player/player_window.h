@@ -14,6 +14,7 @@
 #include "engine/engine_view.h"
 #include "model/program.h"
 #include "model/settings_keys.h"
+#include "player/clock_schedule.h"
 #include "player/display_theme.h"
 #include "player/theme_file.h"
 
@@ -108,6 +109,9 @@ public slots:
     // The modes, as the switches, the menus and the options dialog set them.
     void SetNormalize(bool on);
     void SetListMode(bool on);
+    // Sets the clock to wake at the first grid tick with something due; every
+    // change to what the clock follows calls it, accepted options too (clock.cpp).
+    void ScheduleClock();
     void SetAutoMove(bool on);
     void SetHexNumber(bool on);
     void ToggleListMode();
@@ -249,6 +253,8 @@ private:
     void WriteSettingsFile();
     void CreateTrackList();
     void OnClockTick();
+    void StartClock();
+    void StopClock();
 
     Program& program_;
     Settings& settings_;
@@ -266,7 +272,10 @@ private:
     int32_t loaded_game_ = -1;
     std::unique_ptr<WorkerThread> pump_thread_;
     std::unique_ptr<LevelMeter> level_meter_;
-    QTimer clock_timer_;  // the 10 ms clock
+    QTimer clock_timer_;  // the 10 ms clock, armed for its next due tick only
+    ClockGrid clock_grid_;
+    bool clock_running_ = false;
+    GainNotice gain_notice_;  // raised on the rendering thread
 
     std::unique_ptr<EngineEventTarget> event_target_;
     std::unique_ptr<EngineEventHandler> event_handler_;

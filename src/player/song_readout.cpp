@@ -81,7 +81,10 @@ void SongReadout::SetTitle(const QString& text, bool restart) {
     const QFontMetrics metrics(title_line_->font());
     title_width_px_ = metrics.horizontalAdvance(text);
     title_cycle_px_ = metrics.horizontalAdvance(text + QLatin1String(kTickerGap));
-    if (restart) ::RestartTicker(ticker_, title_width_px_, title_line_->width());
+    if (restart) {
+        ::RestartTicker(ticker_, title_width_px_, title_line_->width());
+        if (ticker_.Scrolling) emit tickerStarted();
+    }
     if (restart || !ticker_.Scrolling)
         DrawLineText(title_buffer_, title_line_->font(), PlatformColor(theme_.TB_SONGCOLOR), text,
                      0);
@@ -134,4 +137,6 @@ void SongReadout::ComposeTickerAt(int32_t x) {
     painter.drawImage(x, 0, ticker_strip_);
 }
 
-void SongReadout::RestartTicker() { ::ClickTicker(ticker_, title_width_px_, title_line_->width()); }
+void SongReadout::RestartTicker() {
+    if (::ClickTicker(ticker_, title_width_px_, title_line_->width())) emit tickerStarted();
+}

@@ -49,6 +49,8 @@ public:
 
 signals:
     void digitsClicked();
+    // The ticker moves from the next tick on: the clock must tick again.
+    void tickerStarted();
 
 private:
     QImage PictureUnder(const QWidget* control) const;

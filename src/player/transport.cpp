@@ -58,6 +58,7 @@ void PlayerWindow::ResetClock() {
     state_.StartTick = Ticks::Now();
     BufferDigits();
     DrawDigits();
+    ScheduleClock();
 }
 
 void PlayerWindow::MarkPlaying() {
@@ -66,6 +67,7 @@ void PlayerWindow::MarkPlaying() {
     state_.BlinkCounter = 0;
     BufferDigits();
     DrawDigits();
+    ScheduleClock();
 }
 
 void PlayerWindow::StartSong(int32_t song) {
@@ -141,6 +143,7 @@ void PlayerWindow::Pause() {
         BufferDigits();
         DrawDigits();
         ClearLevelRing();
+        ScheduleClock();
     } else if (state_.Playing && state_.Paused) {
         program_.engine->Run(ARCSND_CMD_RESUME, 0);
         state_.StartTick += Ticks::Since(state_.PauseTick, Ticks::Now());
@@ -189,18 +192,23 @@ void PlayerWindow::SetNormalize(bool on) {
     display_panel_->ShowNormalize(on);
     program_.engine->SetOption(ARCSND_OPT_NORMALIZE, on ? 1 : 0);
     emit gainTextChanged(NormalizeLabelText(on, state_.NormalizationGain, state_.ListFixedVolume));
+    // The gain is asked at the next tick, as if a block had changed it.
+    gain_notice_.Raise();
+    ScheduleClock();
 }
 
 void PlayerWindow::SetListMode(bool on) {
     state_.ListMode = on;
     menus_->ShowListMode(state_.ListLoaded, state_.ListLoaded ? on : settings_.ALWAYS_LIST_MODE);
     display_panel_->ShowListMode(on, state_.ListLoaded);
+    ScheduleClock();
 }
 
 void PlayerWindow::SetAutoMove(bool on) {
     settings_.AUTO_MOVE_ON = on;
     menus_->ShowAutoMove(on);
     display_panel_->ShowAutoMove(on);
+    ScheduleClock();
 }
 
 void PlayerWindow::SetHexNumber(bool on) {

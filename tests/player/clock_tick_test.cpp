@@ -56,6 +56,7 @@ public:
     }
     void RedrawDigits() override { ++redraws; }
     void SetFadeLevel(int32_t level) override { fades.push_back({state.Elapsed, level}); }
+    bool TakeGainNotice() override { return true; }
     int32_t NormalizationGain() override {
         ++gain_queries;
         return 0;
