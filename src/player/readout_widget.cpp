@@ -55,13 +55,16 @@ void ReadoutWidget::ShowImage(const QImage& image) {
                             image.depth() % 8 == 0;
     const QRegion changed = comparable ? ChangedColumns(image_, image) : QRegion(rect());
     image_ = image;
-    if (!changed.isEmpty()) update(changed);
+    painted_ = image.hasAlphaChannel() ? image : image.convertToFormat(QImage::Format_RGB32);
+    // One rectangle around them: a clip of many column runs sends the paint
+    // down Qt's span-by-span path, split over worker threads, instead of one blit.
+    if (!changed.isEmpty()) update(changed.boundingRect());
 }
 
 void ReadoutWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (image_.size() != size()) painter.fillRect(rect(), palette().window());
-    DrawWholePixels(painter, image_, event->rect());
+    if (painted_.size() != size()) painter.fillRect(rect(), palette().window());
+    DrawWholePixels(painter, painted_, event->rect());
 }
 
 void ReadoutWidget::mousePressEvent(QMouseEvent* event) {

@@ -26,5 +26,8 @@ protected:
 
 private:
     QImage image_;
+    // image_ in the screen's own 32-bit format: a 24-bit image would be
+    // converted again at every paint, on Qt's worker threads.
+    QImage painted_;
     bool pressed_ = false;
 };

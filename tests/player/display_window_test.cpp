@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,3 +87,38 @@ TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
 }
 
 }  // namespace
+
+// A read-out repaints one rectangle around the columns that changed: a clip of
+// many separate runs (a moving title changes columns all along the line) sends
+// Qt's paint down its span-by-span path on worker threads.
+TEST(ReadoutRepaint, ChangedColumnsArePaintedAsOneRectangle) {
+    QWidget top;
+    top.resize(60, 20);
+    auto* readout = new ReadoutWidget(&top);
+    readout->setGeometry(0, 0, 40, 10);
+    QImage first(40, 10, QImage::Format_RGB888);
+    first.fill(Qt::black);
+    readout->ShowImage(first);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+
+    std::vector<QRegion> painted;
+    struct PaintRecorder : QObject {
+        std::vector<QRegion>* regions;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                regions->push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    } recorder;
+    recorder.regions = &painted;
+    readout->installEventFilter(&recorder);
+
+    QImage second = first.copy();
+    for (const int x : {3, 4, 17, 30}) second.setPixelColor(x, 5, Qt::white);
+    readout->ShowImage(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.empty(); }));
+    EXPECT_EQ(1, painted.back().rectCount());
+    EXPECT_EQ(QRect(3, 0, 28, 10), painted.back().boundingRect());
+    EXPECT_EQ(second, readout->ShownImage());
+}
