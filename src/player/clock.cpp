@@ -2,6 +2,8 @@
 // The 10 ms playback clock of the player window.
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include "engine/engine_event_handler.h"
 #include "model/engine_api.h"
 #include "platform/ticks.h"
@@ -33,6 +35,8 @@ private:
 void PlayerWindow::OnClockTick() {
     const uint32_t now = Ticks::Now();
     clock_grid_.BeginTick(state_, now);
+    if (ticker_sleep_.TakeSlept(song_display_->Ticker(), clock_grid_.last_run))
+        song_display_->StepTicker(settings_.KEEP_SCROLL);
     song_display_->StepTicker(settings_.KEEP_SCROLL);
     if (!ClockIdle(state_)) {
         WindowClockHost host(*this, *program_.engine);
@@ -45,10 +49,15 @@ void PlayerWindow::ScheduleClock() {
     if (!clock_running_) return;
     const uint32_t now = Ticks::Now();
     clock_grid_.Settle(state_, now);
-    const bool every_tick =
-        song_display_->TickerMoving() || (state_.Normalizing && gain_notice_.Pending());
-    if (const std::optional<uint32_t> wait_ms =
-            clock_grid_.WaitMs(state_, settings_, now, every_tick))
+    const bool gain_due = state_.Normalizing && gain_notice_.Pending();
+    std::optional<uint32_t> wait_ms = clock_grid_.WaitMs(state_, settings_, now, gain_due);
+    if (song_display_->TickerMoving()) {
+        const uint32_t tick =
+            ticker_sleep_.DueTick(song_display_->Ticker(), clock_grid_.FirstTickFrom(now, 0));
+        const uint32_t ticker_wait_ms = clock_grid_.TimeOf(tick) - now;
+        wait_ms = std::min(wait_ms.value_or(ticker_wait_ms), ticker_wait_ms);
+    }
+    if (wait_ms)
         clock_timer_.start(static_cast<int>(*wait_ms));
     else
         clock_timer_.stop();

@@ -62,6 +62,24 @@ std::optional<uint32_t> ClockDueInMs(const PlayerState& state, const Settings& s
     return static_cast<uint32_t>(due_ms - elapsed_ms);
 }
 
+uint32_t TickerSleep::DueTick(const TitleTicker& ticker, uint32_t next_tick) {
+    // A counting tick already slept through is yet to be counted: the next
+    // tick's step draws.
+    if (sleeping_through_ && slept_tick_ < next_tick && ticker == left_as_) return next_tick;
+    // The step after one that drew only counts.
+    sleeping_through_ = ticker.Scrolling && ticker.ScrollDivider == 0;
+    if (!sleeping_through_) return next_tick;
+    slept_tick_ = next_tick;
+    left_as_ = ticker;
+    return next_tick + 1;
+}
+
+bool TickerSleep::TakeSlept(const TitleTicker& ticker, uint32_t tick) {
+    const bool slept = sleeping_through_ && tick > slept_tick_ && ticker == left_as_;
+    sleeping_through_ = false;
+    return slept;
+}
+
 uint32_t ClockGrid::FirstTickFrom(uint32_t now, uint32_t due_in_ms) const {
     const uint32_t due_from_origin = now - origin + due_in_ms;
     const uint32_t index = (due_from_origin + kClockStepMs - 1) / kClockStepMs;

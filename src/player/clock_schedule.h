@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "player/title_ticker.h"
+
 struct PlayerState;
 struct Settings;
 
@@ -53,6 +55,26 @@ struct ClockGrid {
     // something due, or for good (nothing) until something changes.
     std::optional<uint32_t> WaitMs(const PlayerState& state, const Settings& settings, uint32_t now,
                                    bool every_tick) const;
+};
+
+// A moving title ticker draws at every other tick; the ticks between only
+// count. The clock sleeps through such a counting tick and counts it at the
+// next tick it runs, so the ticker moves exactly as on the plain clock.
+class TickerSleep {
+public:
+    // Scheduling, with `next_tick` the index of the next grid tick: the
+    // index of the first tick at which `ticker` has something to draw,
+    // remembering the counting tick it sleeps through, if any.
+    uint32_t DueTick(const TitleTicker& ticker, uint32_t next_tick);
+    // Before tick `tick` steps the ticker: whether the counting tick slept
+    // through is to be counted first. Not when that tick ran after all, or
+    // when the ticker changed meanwhile (a new title restarts it).
+    bool TakeSlept(const TitleTicker& ticker, uint32_t tick);
+
+private:
+    bool sleeping_through_ = false;
+    uint32_t slept_tick_ = 0;
+    TitleTicker left_as_;
 };
 
 // The normalization gain can change only as a block is rendered. The

@@ -274,6 +274,7 @@ private:
     std::unique_ptr<LevelMeter> level_meter_;
     QTimer clock_timer_;  // the 10 ms clock, armed for its next due tick only
     ClockGrid clock_grid_;
+    TickerSleep ticker_sleep_;
     bool clock_running_ = false;
     GainNotice gain_notice_;  // raised on the rendering thread
 

@@ -44,6 +44,7 @@ public:
     // One tick of the 10 ms clock for the ticker; does nothing unless it moves.
     void StepTicker(bool keep_scroll);
     bool TickerMoving() const { return ticker_.Scrolling; }
+    const TitleTicker& Ticker() const { return ticker_; }
     // A click on the title line.
     void RestartTicker();
 

@@ -12,6 +12,8 @@ struct TitleTicker {
     int32_t ScrollOffset = 0;   // x of the text, 0 or negative
     int32_t ScrollDivider = 0;  // one step per two ticks
     int32_t ScrollHold = 0;     // ticks since (re)start; held at 80 while moving
+
+    bool operator==(const TitleTicker&) const = default;
 };
 
 inline constexpr char kTickerGap[] = "   ***   ";

@@ -130,12 +130,17 @@ private:
             grid_.BeginTick(state, now_);
         else
             grid_.last_run = grid_.IndexAt(now_);
+        if (sleeping_ && ticker_sleep_.TakeSlept(ticker_, grid_.last_run)) StepTickerOnce();
+        StepTickerOnce();
+        if (!ClockIdle(state)) ClockTick(state, settings, now_, *this);
+        Schedule();
+    }
+
+    void StepTickerOnce() {
         if (ticker_.Scrolling) {
             if (const std::optional<int32_t> x = ::StepTicker(ticker_, 300, false))
                 Record("ticker " + std::to_string(*x));
         }
-        if (!ClockIdle(state)) ClockTick(state, settings, now_, *this);
-        Schedule();
     }
 
     // The window's ScheduleClock.
@@ -145,8 +150,13 @@ private:
             return;
         }
         grid_.Settle(state, now_);
-        const bool every_tick = ticker_.Scrolling || (state.Normalizing && gain_notice_.Pending());
-        const std::optional<uint32_t> wait_ms = grid_.WaitMs(state, settings, now_, every_tick);
+        const bool gain_due = state.Normalizing && gain_notice_.Pending();
+        std::optional<uint32_t> wait_ms = grid_.WaitMs(state, settings, now_, gain_due);
+        if (ticker_.Scrolling) {
+            const uint32_t tick = ticker_sleep_.DueTick(ticker_, grid_.FirstTickFrom(now_, 0));
+            const uint32_t ticker_wait_ms = grid_.TimeOf(tick) - now_;
+            wait_ms = std::min(wait_ms.value_or(ticker_wait_ms), ticker_wait_ms);
+        }
         next_tick_.reset();
         if (wait_ms) next_tick_ = now_ + *wait_ms;
     }
@@ -157,6 +167,7 @@ private:
     ClockGrid grid_;
     std::optional<uint32_t> next_tick_;
     TitleTicker ticker_;
+    TickerSleep ticker_sleep_;
     GainNotice gain_notice_;
     int32_t engine_gain_ = 0;
 };
@@ -178,7 +189,10 @@ std::vector<Happening> AfternoonOfListening() {
     });
     for (uint32_t ms = 31; ms < 23500; ms += 23) {
         if (ms >= 9001 && ms < 11214) continue;
-        const bool lifting = (ms >= 2000 && ms < 3000) || (ms >= 14000 && ms < 15000);
+        // The last lift falls while the title scrolls: its notices reschedule
+        // the clock between the ticker's ticks.
+        const bool lifting =
+            (ms >= 2000 && ms < 3000) || (ms >= 14000 && ms < 15000) || (ms >= 16500 && ms < 17500);
         const int32_t gain = lifting ? 120 + static_cast<int32_t>(ms / 69) % 40 : 120;
         at(ms, [gain](PlayerRun& run) { run.Block(gain); });
     }
@@ -326,3 +340,15 @@ TEST(ClockSchedule, PlayingSleepsToTheNextDueGridTick) {
 }
 
 }  // namespace
+
+TEST(ClockSchedule, ScrollingTitleWakesTheClockEveryOtherTick) {
+    PlayerRun run(1000, true);
+    run.Run({{5, [](PlayerRun& r) { r.SetNormalize(false); }},
+             {7, [](PlayerRun& r) { r.StartSong(0); }},
+             {1003, [](PlayerRun& r) { r.StartTicker(); }}},
+            3003);
+    // Ten 100 ms steps in the first second, then two seconds of the ticker
+    // drawing every 20 ms (its resting steps included) and the 100 ms steps
+    // that fall between.
+    EXPECT_EQ(129, run.ticks_run);
+}
