@@ -34,6 +34,8 @@ import time
 import startup_dat
 
 PLAYER_TITLE = r"^Wicket v0\.5\.6"
+# The title of alphsqd's song 4, the one after its default song: it scrolls.
+TICKER_TITLE = "Into the Meadow"
 BROWSER_TITLE = r"^ArcSnd "
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -202,6 +204,12 @@ def player_status(env):
     return result.stdout.strip()
 
 
+def player_title(env):
+    result = subprocess.run(["playerctl", "-p", "wicket", "metadata", "xesam:title"], env=env,
+                            capture_output=True, text=True)
+    return result.stdout.strip()
+
+
 def key(env, window, keys):
     subprocess.run(["xdotool", "windowfocus", window], env=env, check=True)
     time.sleep(0.2)
@@ -224,7 +232,15 @@ def wicket_cpu(app_dir, set_name, seconds):
                 if time.monotonic() > deadline:
                     raise RuntimeError(f"{set_name} is not playing: {player_status(env)!r}")
                 time.sleep(0.1)
-            time.sleep(1)  # the song under way, the meter moving
+            # The next song, whose title is wider than the title line: the
+            # ticker moves while measured, as well as the meter.
+            key(env, player, "b")
+            deadline = time.monotonic() + 10
+            while TICKER_TITLE not in player_title(env):
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"not playing {TICKER_TITLE!r}: {player_title(env)!r}")
+                time.sleep(0.1)
+            time.sleep(1.5)  # past the title's first rest, the meter moving
             use = cpu_use(process.pid, seconds)
             if player_status(env) != "Playing":
                 raise RuntimeError("the song stopped while measured")

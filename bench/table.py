@@ -188,7 +188,7 @@ def cpu_rows(table, cpu, mpv_note):
         return
     rounds = cpu["rounds"]
     loads = per_round(rounds, "wicket", "load")
-    setting = (f"`alphsqd` default song, {cpu['seconds']:.0f} s a run, {len(rounds)} rounds "
+    setting = (f"`alphsqd` song 4 (its title scrolls), {cpu['seconds']:.0f} s a run, {len(rounds)} rounds "
                f"(one figure each, runs one after the other), load average at each Wicket run "
                f"{loads}; utime+stime from /proc, the X server's work not counted")
     for player, label, unit_note in (
