@@ -8,7 +8,11 @@ LevelMeter::LevelMeter(QWidget* panel) : panel_(panel) {
     // A frame every period from the start of the last one, as steady as the
     // system allows; a frame late on a busy UI thread is not made up for.
     frame_timer_.setTimerType(Qt::PreciseTimer);
-    connect(&frame_timer_, &QTimer::timeout, this, [this] { animation_->Frame(); });
+    connect(&frame_timer_, &QTimer::timeout, this, [this] {
+        animation_->Frame();
+        // A stopped or paused player with its window showing wakes nobody.
+        if (animation_->AtRest()) frame_timer_.stop();
+    });
 }
 
 LevelMeter::~LevelMeter() { End(); }
@@ -48,6 +52,11 @@ bool LevelMeter::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void LevelMeter::Wake() {
+    if (!animation_ || frame_timer_.isActive()) return;
+    FollowWindowVisibility();
 }
 
 void LevelMeter::FollowWindowVisibility() {

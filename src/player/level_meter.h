@@ -30,6 +30,10 @@ public:
     // Stops the frames and removes the box: no frame is drawn after it.
     void End();
     bool Running() const { return animation_ != nullptr; }
+    // A meter at rest (see MeterAnimation::AtRest) stops its frames; playing
+    // again or a new level strip starts them with Wake.
+    void Wake();
+    bool Ticking() const { return frame_timer_.isActive(); }
 
     MeterPaintBox* Box() const { return box_; }
 

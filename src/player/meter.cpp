@@ -18,8 +18,12 @@ void PlayerWindow::StartMeter() {
     // FORCE_UPDATE is kept in the settings but changes nothing: the frames
     // run on the UI thread, which is the only one that can paint.
     level_meter_->Start({&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip,
-                         &settings_.PEAKS, nullptr},
+                         &settings_.PEAKS, nullptr, &state_.Playing},
                         meter_frame_period);
+}
+
+void PlayerWindow::WakeMeter() {
+    if (level_meter_) level_meter_->Wake();
 }
 
 bool PlayerWindow::MeterRunning() const { return level_meter_ && level_meter_->Running(); }

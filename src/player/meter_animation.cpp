@@ -8,6 +8,17 @@
 MeterAnimation::MeterAnimation(MeterInputs inputs)
     : inputs_(inputs), column_left_(NewMeterColumn()), column_right_(NewMeterColumn()) {}
 
+bool MeterAnimation::AtRest() const {
+    const auto down = [](const MeterChannel& channel) {
+        return channel.shown == 0 && channel.peak == 0 && channel.peak_speed == 0;
+    };
+    const bool silent =
+        inputs_.paused->load(std::memory_order_relaxed) || (inputs_.playing && !*inputs_.playing);
+    return silent && down(state_.left) && down(state_.right) &&
+           !inputs_.display_suspended->load(std::memory_order_relaxed) && drawn_look_ &&
+           drawn_look_->strip_key == inputs_.level_strip->cacheKey();
+}
+
 void MeterAnimation::Frame() {
     StepMeterFrame(state_, *inputs_.ring, inputs_.paused->load(std::memory_order_relaxed));
     if (inputs_.display_suspended->load(std::memory_order_relaxed)) return;

@@ -19,6 +19,7 @@ struct MeterInputs {
     const QImage* level_strip = nullptr;  // 60 x 145, RGB32
     const bool* peaks = nullptr;          // PEAKS
     MeterPaintBox* box = nullptr;
+    const bool* playing = nullptr;  // Playing; none counts as playing
 };
 
 // The level meter's frames (MeterAnimation), run on the UI thread: each one
@@ -37,6 +38,10 @@ public:
     // One frame: the timer runs it; a test may run it by hand.
     void Frame();
     const MeterState& State() const { return state_; }
+    // Paused or not playing, with the bars and peak marks down and that look
+    // on screen in the current strip: until playing resumes or the strip
+    // changes, every further frame would draw nothing.
+    bool AtRest() const;
 
 private:
     // What a frame shows; equal looks draw the same pixels.

@@ -238,6 +238,7 @@ void PlayerWindow::ConnectThemes() {
             [this](const DisplayTheme& theme, const QImage& digit_strip,
                    const QImage& background_picture) {
                 SetDisplayTheme(theme, digit_strip, background_picture);
+                WakeMeter();  // a meter at rest draws the new level strip once
                 BufferDigits();
                 DrawDigits();
                 SetSongLabel(SongLine(), false);

@@ -210,6 +210,7 @@ private:
     // Transport steps (transport.cpp).
     void ResetClock();
     void MarkPlaying();
+    void WakeMeter();
     void ShowWaveClipped();  // the track list window's status label reads "Wave Clipped"
     void ToggleTrackListWindow();
     void ToggleNormalize();

@@ -68,6 +68,7 @@ void PlayerWindow::MarkPlaying() {
     BufferDigits();
     DrawDigits();
     ScheduleClock();
+    WakeMeter();
 }
 
 void PlayerWindow::StartSong(int32_t song) {

@@ -392,3 +392,45 @@ TEST(LevelMeterOnAWindow, RunsFramesUntilEndedAndThenLeavesNoBox) {
 }
 
 }  // namespace
+
+// A paused meter whose bars and marks are down stops its timer: a stopped
+// player with its window showing wakes nobody. Playing again, or a new level
+// strip, wakes it.
+TEST(LevelMeterOnAWindow, ComesToRestWhilePausedAndWakesForPlayOrANewStrip) {
+    LevelRing ring;
+    ring.LevelLeft = 48;
+    std::atomic<bool> paused{true};
+    std::atomic<bool> suspended{false};
+    QImage strip = FlatStrip();
+    const bool peaks = true;
+    const bool playing = true;
+    QWidget window;
+    window.resize(60, 160);
+    LevelMeter meter(&window);
+    window.show();
+    meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr, &playing},
+                std::chrono::milliseconds(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Ticking(); }, 5000));
+    const QImage at_rest = meter.Box()->ShownLeft().copy();
+    EXPECT_EQ(kColumnColours[0], at_rest.pixel(5, kMeterStripRows - 1)) << "bar down";
+
+    // A new strip shows once the meter is woken, and the meter rests again.
+    strip = FlatStrip().copy();
+    strip.fill(qRgb(9, 9, 9));
+    meter.Wake();
+    EXPECT_TRUE(meter.Ticking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Ticking(); }, 5000));
+    EXPECT_EQ(qRgb(9, 9, 9), meter.Box()->ShownLeft().pixel(5, 100));
+
+    // Playing again: levels come through.
+    strip = FlatStrip();
+    paused = false;
+    ring.LevelLeft = 30;
+    meter.Wake();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return meter.Box()->ShownLeft().pixel(5, kMeterStripRows - 1) == kColumnColours[1]; },
+        5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(meter.Ticking()) << "a playing meter never rests";
+    meter.End();
+}
