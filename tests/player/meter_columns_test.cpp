@@ -319,6 +319,27 @@ TEST_F(QuietMeter, AThemesNewStripIsShownAlthoughTheLevelsStand) {
     EXPECT_EQ(kColumnColours[0], box_->ShownLeft().pixel(5, 0));
 }
 
+// A LevelMeter started on a shown window, running a frame every millisecond
+// from inputs the test sets.
+struct MeterOnWindow {
+    MeterOnWindow(QImage level_strip, bool peaks_on)
+        : strip(std::move(level_strip)), peaks(peaks_on) {
+        window.resize(60, 160);
+        window.show();
+        meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr, &playing},
+                    std::chrono::milliseconds(1));
+    }
+
+    LevelRing ring;
+    std::atomic<bool> paused{false};
+    std::atomic<bool> suspended{false};
+    QImage strip;
+    const bool peaks;
+    const bool playing = true;
+    QWidget window;
+    LevelMeter meter{&window};
+};
+
 // The meter of a window nobody can see does not run.
 TEST(LevelMeterOnAWindow, RestsWhileTheWindowIsMinimisedOrHidden) {
     struct Case {
@@ -332,29 +353,20 @@ TEST(LevelMeterOnAWindow, RestsWhileTheWindowIsMinimisedOrHidden) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelRing ring;
-        std::atomic<bool> paused{false};
-        std::atomic<bool> suspended{false};
-        const QImage strip = QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32);
-        const bool peaks = true;
-        QWidget window;
-        window.resize(60, 160);
-        LevelMeter meter(&window);
-        window.show();
-        meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr},
-                    std::chrono::milliseconds(1));
-        ring.LevelLeft = 40;
+        MeterOnWindow on(QImage(kLevel3Resource).convertToFormat(QImage::Format_RGB32), true);
+        LevelMeter& meter = on.meter;
+        on.ring.LevelLeft = 40;
         const QImage empty = NewMeterColumn();
         ASSERT_TRUE(QTest::qWaitFor([&] { return meter.Box()->ShownLeft() != empty; }, 5000));
 
-        c.leave(window);
+        c.leave(on.window);
         QTest::qWait(30);  // a frame under way when the window went may still land
         const QImage at_rest = meter.Box()->ShownLeft().copy();
-        ring.LevelLeft = 10;
+        on.ring.LevelLeft = 10;
         QTest::qWait(100);
         EXPECT_EQ(at_rest, meter.Box()->ShownLeft());
 
-        c.come_back(window);
+        c.come_back(on.window);
         EXPECT_TRUE(QTest::qWaitFor([&] { return meter.Box()->ShownLeft() != at_rest; }, 5000));
         meter.End();
     }
@@ -363,20 +375,12 @@ TEST(LevelMeterOnAWindow, RestsWhileTheWindowIsMinimisedOrHidden) {
 // The running meter: its timer runs the frames on the UI thread, and once
 // ended it draws no more and its box is gone.
 TEST(LevelMeterOnAWindow, RunsFramesUntilEndedAndThenLeavesNoBox) {
-    LevelRing ring;
-    ring.LevelLeft = 48;
-    std::atomic<bool> paused{true};  // the bar then falls two levels a frame
-    std::atomic<bool> suspended{false};
-    const QImage strip = FlatStrip();
-    const bool peaks = false;
-    QWidget window;
-    window.resize(60, 160);
-    LevelMeter meter(&window);
-    window.show();
-    meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr},
-                std::chrono::milliseconds(1));
+    MeterOnWindow on(FlatStrip(), false);
+    LevelMeter& meter = on.meter;
+    on.ring.LevelLeft = 48;
+    on.paused = true;  // the bar then falls two levels a frame
     ASSERT_NE(nullptr, meter.Box());
-    EXPECT_EQ(&window, meter.Box()->parentWidget());
+    EXPECT_EQ(&on.window, meter.Box()->parentWidget());
     // The first frame lights row 100; later ones let the bar fall below it.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return meter.Box()->ShownLeft().pixel(5, 100) == kColumnColours[1]; }, 5000));
@@ -391,41 +395,30 @@ TEST(LevelMeterOnAWindow, RunsFramesUntilEndedAndThenLeavesNoBox) {
     QTest::qWait(20);  // no timer left to run a frame on a box that is gone
 }
 
-}  // namespace
-
 // A paused meter whose bars and marks are down stops its timer: a stopped
 // player with its window showing wakes nobody. Playing again, or a new level
 // strip, wakes it.
 TEST(LevelMeterOnAWindow, ComesToRestWhilePausedAndWakesForPlayOrANewStrip) {
-    LevelRing ring;
-    ring.LevelLeft = 48;
-    std::atomic<bool> paused{true};
-    std::atomic<bool> suspended{false};
-    QImage strip = FlatStrip();
-    const bool peaks = true;
-    const bool playing = true;
-    QWidget window;
-    window.resize(60, 160);
-    LevelMeter meter(&window);
-    window.show();
-    meter.Start({&ring, &paused, &suspended, &strip, &peaks, nullptr, &playing},
-                std::chrono::milliseconds(1));
+    MeterOnWindow on(FlatStrip(), true);
+    LevelMeter& meter = on.meter;
+    on.ring.LevelLeft = 48;
+    on.paused = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Ticking(); }, 5000));
     const QImage at_rest = meter.Box()->ShownLeft().copy();
     EXPECT_EQ(kColumnColours[0], at_rest.pixel(5, kMeterStripRows - 1)) << "bar down";
 
     // A new strip shows once the meter is woken, and the meter rests again.
-    strip = FlatStrip().copy();
-    strip.fill(qRgb(9, 9, 9));
+    on.strip = FlatStrip().copy();
+    on.strip.fill(qRgb(9, 9, 9));
     meter.Wake();
     EXPECT_TRUE(meter.Ticking());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Ticking(); }, 5000));
     EXPECT_EQ(qRgb(9, 9, 9), meter.Box()->ShownLeft().pixel(5, 100));
 
     // Playing again: levels come through.
-    strip = FlatStrip();
-    paused = false;
-    ring.LevelLeft = 30;
+    on.strip = FlatStrip();
+    on.paused = false;
+    on.ring.LevelLeft = 30;
     meter.Wake();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return meter.Box()->ShownLeft().pixel(5, kMeterStripRows - 1) == kColumnColours[1]; },
@@ -434,3 +427,5 @@ TEST(LevelMeterOnAWindow, ComesToRestWhilePausedAndWakesForPlayOrANewStrip) {
     EXPECT_TRUE(meter.Ticking()) << "a playing meter never rests";
     meter.End();
 }
+
+}  // namespace
