@@ -2,8 +2,6 @@
 // The 10 ms playback clock of the player window.
 #include <QMetaObject>
 
-#include <algorithm>
-
 #include "engine/engine_event_handler.h"
 #include "model/engine_api.h"
 #include "platform/ticks.h"
@@ -50,14 +48,8 @@ void PlayerWindow::ScheduleClock() {
     const uint32_t now = Ticks::Now();
     clock_grid_.Settle(state_, now);
     const bool gain_due = state_.Normalizing && gain_notice_.Pending();
-    std::optional<uint32_t> wait_ms = clock_grid_.WaitMs(state_, settings_, now, gain_due);
-    if (song_display_->TickerMoving()) {
-        const uint32_t tick =
-            ticker_sleep_.DueTick(song_display_->Ticker(), clock_grid_.FirstTickFrom(now, 0));
-        const uint32_t ticker_wait_ms = clock_grid_.TimeOf(tick) - now;
-        wait_ms = std::min(wait_ms.value_or(ticker_wait_ms), ticker_wait_ms);
-    }
-    if (wait_ms)
+    if (const std::optional<uint32_t> wait_ms = ticker_sleep_.WaitMs(
+            clock_grid_, song_display_->Ticker(), state_, settings_, now, gain_due))
         clock_timer_.start(static_cast<int>(*wait_ms));
     else
         clock_timer_.stop();

@@ -80,6 +80,15 @@ bool TickerSleep::TakeSlept(const TitleTicker& ticker, uint32_t tick) {
     return slept;
 }
 
+std::optional<uint32_t> TickerSleep::WaitMs(const ClockGrid& grid, const TitleTicker& ticker,
+                                            const PlayerState& state, const Settings& settings,
+                                            uint32_t now, bool gain_due) {
+    const std::optional<uint32_t> wait_ms = grid.WaitMs(state, settings, now, gain_due);
+    if (!ticker.Scrolling) return wait_ms;
+    const uint32_t ticker_wait_ms = grid.TimeOf(DueTick(ticker, grid.FirstTickFrom(now, 0))) - now;
+    return std::min(wait_ms.value_or(ticker_wait_ms), ticker_wait_ms);
+}
+
 uint32_t ClockGrid::FirstTickFrom(uint32_t now, uint32_t due_in_ms) const {
     const uint32_t due_from_origin = now - origin + due_in_ms;
     const uint32_t index = (due_from_origin + kClockStepMs - 1) / kClockStepMs;

@@ -71,6 +71,13 @@ public:
     // when the ticker changed meanwhile (a new title restarts it).
     bool TakeSlept(const TitleTicker& ticker, uint32_t tick);
 
+    // How long the clock sleeps from `now`: until the grid's first tick with
+    // something due (`gain_due`: a block may have changed the gain), or the
+    // ticker's next drawing tick when it moves and that comes first.
+    std::optional<uint32_t> WaitMs(const ClockGrid& grid, const TitleTicker& ticker,
+                                   const PlayerState& state, const Settings& settings, uint32_t now,
+                                   bool gain_due);
+
 private:
     bool sleeping_through_ = false;
     uint32_t slept_tick_ = 0;

@@ -151,12 +151,8 @@ private:
         }
         grid_.Settle(state, now_);
         const bool gain_due = state.Normalizing && gain_notice_.Pending();
-        std::optional<uint32_t> wait_ms = grid_.WaitMs(state, settings, now_, gain_due);
-        if (ticker_.Scrolling) {
-            const uint32_t tick = ticker_sleep_.DueTick(ticker_, grid_.FirstTickFrom(now_, 0));
-            const uint32_t ticker_wait_ms = grid_.TimeOf(tick) - now_;
-            wait_ms = std::min(wait_ms.value_or(ticker_wait_ms), ticker_wait_ms);
-        }
+        const std::optional<uint32_t> wait_ms =
+            ticker_sleep_.WaitMs(grid_, ticker_, state, settings, now_, gain_due);
         next_tick_.reset();
         if (wait_ms) next_tick_ = now_ + *wait_ms;
     }
