@@ -17,9 +17,9 @@ namespace {
 
 constexpr uint64_t kEndRecordBytes = 22;
 constexpr uint64_t kZip64LocatorBytes = 20;
-constexpr uint64_t kMaxCommentBytes = 0xFFFF;
-// libzip looks for the end record in this many bytes at the end of the file.
-constexpr uint64_t kTailWindowBytes = kMaxCommentBytes + kEndRecordBytes + kZip64LocatorBytes;
+// libzip reads this many bytes at the end of the file and looks for the end
+// record in them (its bound on the comment is one byte above the format's).
+constexpr uint64_t kTailWindowBytes = 0x10000 + kEndRecordBytes + kZip64LocatorBytes;
 constexpr uint64_t kEntryHeaderBytes = 46;
 
 constexpr std::string_view kEndRecordMagic("PK\5\6", 4);
