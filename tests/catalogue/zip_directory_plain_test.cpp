@@ -178,6 +178,7 @@ TEST_F(ZipDirectoryPlainTest, AnswersOnlyWhereLibzipListsTheSame) {
         {"32-bit size at its limit", HandZip({{.name = "a.bin", .size = 0xFFFFFFFF}}), false},
         {"split archive", Patched(plain, plain_end + 4, Le16(1)), false},
         {"entry count too high", Patched(plain, plain_end + 8, Le16(3) + Le16(3)), false},
+        {"entry counts of disk and archive differ", Patched(plain, plain_end + 8, Le16(1)), false},
         {"entry count too low", Patched(plain, plain_end + 8, Le16(1) + Le16(1)), false},
         {"bad entry signature", Patched(plain, plain_directory + 51, "PK\1\3"), false},
         {"extra field longer than its room", HandZip({{.name = "a.bin", .extra = "UT\11\0abc"s}}),
