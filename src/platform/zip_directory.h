@@ -26,6 +26,8 @@ struct ZipDirectory {
 // Lists the central directory of the zip at `path` (bytes, as the file system
 // takes them). Read-only; never decompresses and never writes. A file that is
 // missing, truncated or not a zip gives ok == false with libzip's reason.
+// Plain zips are listed straight from the file (zip_directory_plain.h); the
+// rest, and every failure, go through libzip.
 ZipDirectory ReadZipDirectory(const std::string& path);
 // ReadZipDirectory through libzip alone, without the plain-zip fast path: the
 // reference that fast path must agree with.
