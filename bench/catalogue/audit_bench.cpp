@@ -11,6 +11,10 @@
 // browser's "&Rescan" adds the window's work between sets, and measures the
 // longest time the window's events waited.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include "catalogue/rom_rescan.h"
 #include "catalogue/zip_cache.h"
 #include "model/program.h"
+#include "platform/zip_directory_plain.h"
 #include "zip_list_floor.h"
 
 using namespace audit_fixtures;
@@ -245,6 +250,49 @@ void BM_LibzipFloor(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(count.entries);
 }
 
+// The floor's zips read by the plain-zip fast path alone, one thread: libzip's
+// per-entry work left out. The zips it declines (the damaged ones) are counted
+// and not read further.
+struct PlainFloorCount {
+    int64_t zips = 0;
+    int64_t entries = 0;
+    int64_t declined = 0;
+};
+
+PlainFloorCount ReadEveryZipPlain(const std::string& folder) {
+    PlainFloorCount count;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return count;
+    while (const dirent* item = readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zip") != 0) continue;
+        const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        if (fd < 0) continue;
+        if (::fstat(fd, &info) == 0) {
+            const auto entries = ReadPlainZipDirectory(fd, static_cast<uint64_t>(info.st_size));
+            if (entries) {
+                ++count.zips;
+                count.entries += static_cast<int64_t>(entries->size());
+            } else {
+                ++count.declined;
+            }
+        }
+        ::close(fd);
+    }
+    closedir(dir);
+    return count;
+}
+
+void BM_PlainZipFloor(benchmark::State& state) {
+    Library& lib = LibraryFor(state);
+    PlainFloorCount count;
+    for (auto _ : state) count = ReadEveryZipPlain(lib.dirs[0]);
+    state.counters["zips"] = static_cast<double>(count.zips);
+    state.counters["entries"] = static_cast<double>(count.entries);
+    state.counters["declined"] = static_cast<double>(count.declined);
+}
+
 void BM_RescanPlainWalk(benchmark::State& state) {
     Library& lib = LibraryFor(state);
     GameCatalogue catalogue = lib.catalogue;
@@ -343,6 +391,7 @@ BENCHMARK(BM_RescanIndexed)->Apply(Shapes);
 BENCHMARK(BM_RescanFirst)->Apply(Shapes);
 BENCHMARK(BM_RescanUnchanged)->Apply(Shapes);
 BENCHMARK(BM_LibzipFloor)->Apply(Shapes);
+BENCHMARK(BM_PlainZipFloor)->Apply(Shapes);
 BENCHMARK(BM_RescanPlainWalk)->Apply(Shapes);
 BENCHMARK(BM_RescanInWindow)->Apply(Shapes);
 BENCHMARK(BM_PythonZipfile)->Apply(Shapes)->Iterations(3);

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<FuzzTarget, 8> kTargets{{
+constexpr std::array<FuzzTarget, 9> kTargets{{
     {"settings", FuzzSettingsFile},
     {"track_list", FuzzTrackList},
     {"titles", FuzzTitleTable},
@@ -14,6 +14,7 @@ constexpr std::array<FuzzTarget, 8> kTargets{{
     {"zip_audit", FuzzZipAudit},
     {"theme_bitmap", FuzzThemeBitmap},
     {"dat", FuzzDatFile},
+    {"zip_fast", FuzzZipFastPath},
 }};
 
 }  // namespace

@@ -26,6 +26,8 @@ std::string FuzzTitleTable(std::string_view input);
 std::string FuzzThemeValues(std::string_view input);
 std::string FuzzStatusCache(std::string_view input);
 std::string FuzzZipAudit(std::string_view input);
+// The plain-zip fast path, checked against libzip's listing of the same bytes.
+std::string FuzzZipFastPath(std::string_view input);
 std::string FuzzThemeBitmap(std::string_view input);
 // A Logiqx DAT of music packs, as the engine reads them from dats/.
 std::string FuzzDatFile(std::string_view input);

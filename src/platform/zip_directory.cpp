@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
+
+#include "platform/zip_directory_plain.h"
 
 namespace {
 
@@ -112,9 +115,32 @@ private:
 
 ZipDirectory ListArchive(std::unique_ptr<zip_t, ArchiveCloser> archive);
 
+// The plain-zip fast path on the open file `fd`; nullopt when it declines.
+std::optional<ZipDirectory> ReadPlainZip(int fd, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    std::optional<std::vector<ZipEntry>> entries =
+        ReadPlainZipDirectory(fd, static_cast<uint64_t>(info.st_size));
+    if (!entries) return std::nullopt;
+    return ZipDirectory{.ok = true, .entries = std::move(*entries), .error = {}};
+}
+
 }  // namespace
 
 ZipDirectory ReadZipDirectory(const std::string& path) {
+    // A declined or unopenable file is opened again by libzip, which then
+    // gives its own reason; O_NONBLOCK: a pipe in the zip's place never waits.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        struct stat info;
+        std::optional<ZipDirectory> plain;
+        if (::fstat(fd, &info) == 0) plain = ReadPlainZip(fd, info);
+        ::close(fd);
+        if (plain) return std::move(*plain);
+    }
+    return ReadZipDirectoryWithLibzip(path);
+}
+
+ZipDirectory ReadZipDirectoryWithLibzip(const std::string& path) {
     ZipDirectory result;
     int open_error = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &open_error));
@@ -141,6 +167,10 @@ ZipDirectory ReadZipDirectoryAt(int folder_fd, const char* file_name, struct sta
 }
 
 ZipDirectory ReadZipDirectoryOf(int fd, const struct stat& info) {
+    if (std::optional<ZipDirectory> plain = ReadPlainZip(fd, info)) {
+        ::close(fd);
+        return std::move(*plain);
+    }
     ZipDirectory result;
     zip_error_t error;
     zip_error_init(&error);

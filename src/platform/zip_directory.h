@@ -13,6 +13,8 @@ struct ZipEntry {
     uint32_t crc32 = 0;
     uint64_t size = 0;       // uncompressed size
     bool is_folder = false;  // a folder entry (its name ends in '/')
+
+    bool operator==(const ZipEntry&) const = default;
 };
 
 struct ZipDirectory {
@@ -24,7 +26,12 @@ struct ZipDirectory {
 // Lists the central directory of the zip at `path` (bytes, as the file system
 // takes them). Read-only; never decompresses and never writes. A file that is
 // missing, truncated or not a zip gives ok == false with libzip's reason.
+// Plain zips are listed straight from the file (zip_directory_plain.h); the
+// rest, and every failure, go through libzip.
 ZipDirectory ReadZipDirectory(const std::string& path);
+// ReadZipDirectory through libzip alone, without the plain-zip fast path: the
+// reference that fast path must agree with.
+ZipDirectory ReadZipDirectoryWithLibzip(const std::string& path);
 
 // ReadZipDirectory of the file `file_name` in the folder open as `folder_fd`:
 // only the name is looked up, and the size libzip needs comes from the open

@@ -2,6 +2,7 @@
 # The ROM audit, its zip directory reader and the status cache.
 add_executable(audit_tests
   ${CMAKE_CURRENT_LIST_DIR}/zip_directory_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_directory_plain_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rom_directories_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rom_audit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rom_audit_property_test.cpp
