@@ -48,13 +48,19 @@ public:
     // A click on the title line.
     void RestartTicker();
 
+    // While the level meter's frames run, the title line's changes reach the
+    // screen with the meter's next frame (at most one frame later), in its
+    // paint pass: a moving title then costs no paint pass of its own.
+    void PresentTitleWithFrames(bool on);
+    void PresentTitle();
+
 signals:
     void digitsClicked();
     // The ticker moves from the next tick on: the clock must tick again.
     void tickerStarted();
 
 private:
-    QImage PictureUnder(const QWidget* control) const;
+    QImage PictureUnder(const QWidget* control, QImage::Format format) const;
     void PrepareTitleBackground();
     void ComposeTickerAt(int32_t x);
     bool CanBeSeen() const;
