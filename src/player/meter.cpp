@@ -4,7 +4,6 @@
 #include "player/display_panel.h"
 #include "player/level_meter.h"
 #include "player/player_window.h"
-#include "player/song_readout.h"
 
 void PlayerWindow::ClearLevelRing() { program_.level_ring.Clear(); }
 
@@ -16,10 +15,9 @@ void PlayerWindow::ClearCurrentLevels() {
 void PlayerWindow::StartMeter() {
     level_meter_ = std::make_unique<LevelMeter>(display_panel_);
     connect(level_meter_.get(), &LevelMeter::clicked, this, &PlayerWindow::TogglePeaks);
-    connect(level_meter_.get(), &LevelMeter::framesRunning, song_display_,
-            &SongReadout::PresentTitleWithFrames);
-    connect(level_meter_.get(), &LevelMeter::frameBegins, song_display_,
-            &SongReadout::PresentTitle);
+    connect(level_meter_.get(), &LevelMeter::framesRunning, this,
+            &PlayerWindow::SetTickerWithFrames);
+    connect(level_meter_.get(), &LevelMeter::frameBegins, this, &PlayerWindow::StepTickerWithFrame);
     // FORCE_UPDATE is kept in the settings but changes nothing: the frames
     // run on the UI thread, which is the only one that can paint.
     level_meter_->Start({&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip,

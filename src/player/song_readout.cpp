@@ -105,6 +105,7 @@ void SongReadout::SetTitle(const QString& text, bool restart) {
     title_cycle_px_ = metrics.horizontalAdvance(text + QLatin1String(kTickerGap));
     if (restart) {
         ::RestartTicker(ticker_, title_width_px_, title_line_->width());
+        emit tickerRestarted();
         if (ticker_.Scrolling) emit tickerStarted();
     }
     if (restart || !ticker_.Scrolling)
@@ -122,9 +123,12 @@ bool SongReadout::CanBeSeen() const {
     return title_line_->isVisible() && !title_line_->window()->isMinimized();
 }
 
-void SongReadout::StepTicker(bool keep_scroll) {
-    if (!ticker_.Scrolling) return;
-    const std::optional<int32_t> x = ::StepTicker(ticker_, title_cycle_px_, keep_scroll);
+void SongReadout::StepTicker(bool keep_scroll, uint32_t steps) {
+    std::optional<int32_t> x;
+    for (; steps > 0 && ticker_.Scrolling; --steps) {
+        if (const std::optional<int32_t> step = ::StepTicker(ticker_, title_cycle_px_, keep_scroll))
+            x = step;
+    }
     // A window nobody sees gets the line composed at its next step once it
     // shows; the step that stops the ticker is always drawn, as it stays.
     if (!x || (ticker_.Scrolling && !CanBeSeen())) return;
@@ -161,5 +165,7 @@ void SongReadout::PresentTitleWithFrames(bool on) { title_line_->SetPresentedWit
 void SongReadout::PresentTitle() { title_line_->PresentPending(); }
 
 void SongReadout::RestartTicker() {
-    if (::ClickTicker(ticker_, title_width_px_, title_line_->width())) emit tickerStarted();
+    if (!::ClickTicker(ticker_, title_width_px_, title_line_->width())) return;
+    emit tickerRestarted();
+    emit tickerStarted();
 }
