@@ -39,6 +39,8 @@ QImage Filled(QSize size, uint32_t color, QImage::Format format = QImage::Format
 // What drawing `strip` at (x, 0) over `background` gives, for two images of
 // one 32-bit format and height, copied row by row: no painter for a step.
 void CopyStripAt(QImage& line, const QImage& strip, int32_t x, QRgb background) {
+    // The read-out shares the last line: a fresh image, not a copy of that one.
+    if (!line.isDetached()) line = QImage(line.size(), line.format());
     line.fill(background);
     const int first = std::max(0, x);
     const int last = std::min(line.width(), x + strip.width());
