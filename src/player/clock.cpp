@@ -92,13 +92,12 @@ void PlayerWindow::StepTickerWithFrame() {
 
 void PlayerWindow::SetTickerWithFrames(bool on) {
     if (on == ticker_with_frames_) return;
-    if (on) {
-        // From the clock's last tick on, a counting tick it slept through included.
-        ticker_catch_up_.SteppedThrough(clock_grid_.last_run);
+    // The catch-up already stands at the clock's last tick or at a restart
+    // since; a counting tick the clock slept through is owed to the frames.
+    if (on)
         ticker_sleep_.Forget();
-    } else {
+    else
         StepTickerWithFrame();  // what the frames owe; then the clock steps it again
-    }
     ticker_with_frames_ = on;
     song_display_->PresentTitleWithFrames(on);
     ScheduleClock();
