@@ -33,9 +33,13 @@ private:
 void PlayerWindow::OnClockTick() {
     const uint32_t now = Ticks::Now();
     clock_grid_.BeginTick(state_, now);
-    if (ticker_sleep_.TakeSlept(song_display_->Ticker(), clock_grid_.last_run))
+    // A tick that the meter's frames already stepped the ticker for (frames
+    // that stopped just now) does not step it again.
+    if (!ticker_with_frames_ && ticker_catch_up_.TakeStepsThrough(clock_grid_.last_run) > 0) {
+        if (ticker_sleep_.TakeSlept(song_display_->Ticker(), clock_grid_.last_run))
+            song_display_->StepTicker(settings_.KEEP_SCROLL);
         song_display_->StepTicker(settings_.KEEP_SCROLL);
-    song_display_->StepTicker(settings_.KEEP_SCROLL);
+    }
     if (!ClockIdle(state_)) {
         WindowClockHost host(*this, *program_.engine);
         ClockTick(state_, settings_, now, host);
@@ -48,8 +52,11 @@ void PlayerWindow::ScheduleClock() {
     const uint32_t now = Ticks::Now();
     clock_grid_.Settle(state_, now);
     const bool gain_due = state_.Normalizing && gain_notice_.Pending();
-    if (const std::optional<uint32_t> wait_ms = ticker_sleep_.WaitMs(
-            clock_grid_, song_display_->Ticker(), state_, settings_, now, gain_due))
+    // The meter's frames step a moving title: the clock need not wake for it.
+    static const TitleTicker kStepsElsewhere;
+    const TitleTicker& ticker = ticker_with_frames_ ? kStepsElsewhere : song_display_->Ticker();
+    if (const std::optional<uint32_t> wait_ms =
+            ticker_sleep_.WaitMs(clock_grid_, ticker, state_, settings_, now, gain_due))
         clock_timer_.start(static_cast<int>(*wait_ms));
     else
         clock_timer_.stop();
@@ -65,6 +72,7 @@ void PlayerWindow::StartClock() {
             this, [this] { ScheduleClock(); }, Qt::QueuedConnection);
     });
     clock_grid_ = {Ticks::Now(), 0};
+    ticker_catch_up_.SteppedThrough(0);
     clock_running_ = true;
     ScheduleClock();
 }
@@ -72,4 +80,29 @@ void PlayerWindow::StartClock() {
 void PlayerWindow::StopClock() {
     clock_running_ = false;
     clock_timer_.stop();
+}
+
+void PlayerWindow::StepTickerWithFrame() {
+    if (ticker_with_frames_ && clock_running_) {
+        const uint32_t steps = ticker_catch_up_.TakeStepsThrough(clock_grid_.IndexAt(Ticks::Now()));
+        if (steps > 0) song_display_->StepTicker(settings_.KEEP_SCROLL, steps);
+    }
+    song_display_->PresentTitle();
+}
+
+void PlayerWindow::SetTickerWithFrames(bool on) {
+    if (on == ticker_with_frames_) return;
+    // The catch-up already stands at the clock's last tick or at a restart
+    // since; a counting tick the clock slept through is owed to the frames.
+    if (on)
+        ticker_sleep_.Forget();
+    else
+        StepTickerWithFrame();  // what the frames owe; then the clock steps it again
+    ticker_with_frames_ = on;
+    song_display_->PresentTitleWithFrames(on);
+    ScheduleClock();
+}
+
+void PlayerWindow::TickerRestarted() {
+    ticker_catch_up_.SteppedThrough(clock_grid_.IndexAt(Ticks::Now()));
 }

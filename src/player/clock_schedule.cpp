@@ -89,6 +89,14 @@ std::optional<uint32_t> TickerSleep::WaitMs(const ClockGrid& grid, const TitleTi
     return std::min(wait_ms.value_or(ticker_wait_ms), ticker_wait_ms);
 }
 
+uint32_t TickerCatchUp::TakeStepsThrough(uint32_t tick) {
+    // Signed: a tick before the last step (a restart since) owes nothing.
+    const auto owed = static_cast<int32_t>(tick - through_);
+    if (owed <= 0) return 0;
+    through_ = tick;
+    return std::min(static_cast<uint32_t>(owed), kMaxSteps);
+}
+
 uint32_t ClockGrid::FirstTickFrom(uint32_t now, uint32_t due_in_ms) const {
     const uint32_t due_from_origin = now - origin + due_in_ms;
     const uint32_t index = (due_from_origin + kClockStepMs - 1) / kClockStepMs;

@@ -78,10 +78,33 @@ public:
                                    const PlayerState& state, const Settings& settings, uint32_t now,
                                    bool gain_due);
 
+    // The ticker is stepped elsewhere for a while: nothing slept is owed.
+    void Forget() { sleeping_through_ = false; }
+
 private:
     bool sleeping_through_ = false;
     uint32_t slept_tick_ = 0;
     TitleTicker left_as_;
+};
+
+// While the level meter's frames run, the ticker is stepped at each frame for
+// the grid ticks that passed since its last step, and the clock does not wake
+// for it: the frame is drawn anyway, and the title joins its paint.
+class TickerCatchUp {
+public:
+    // Frames come about every 15 ms, so a frame owes one or two steps, three
+    // when late. Ticks beyond that were a stall, and are lost as the plain
+    // clock loses late ticks.
+    static constexpr uint32_t kMaxSteps = 3;
+
+    // The steps owed at grid tick `tick` (the last one passed), now taken.
+    uint32_t TakeStepsThrough(uint32_t tick);
+    // The ticker was stepped for, or restarted during, tick `tick`: only
+    // later ticks step it.
+    void SteppedThrough(uint32_t tick) { through_ = tick; }
+
+private:
+    uint32_t through_ = 0;
 };
 
 // The normalization gain can change only as a block is rendered. The

@@ -11,6 +11,7 @@ void PlayerWindow::CreateDisplayBuffers() {
     song_display_ = &display_panel_->Readout();
     connect(song_display_, &SongReadout::digitsClicked, this, &PlayerWindow::ToggleHexNumber);
     connect(song_display_, &SongReadout::tickerStarted, this, &PlayerWindow::ScheduleClock);
+    connect(song_display_, &SongReadout::tickerRestarted, this, &PlayerWindow::TickerRestarted);
 }
 
 void PlayerWindow::SetDisplayTheme(const DisplayTheme& theme, const QImage& digit_strip,

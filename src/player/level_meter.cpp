@@ -9,9 +9,10 @@ LevelMeter::LevelMeter(QWidget* panel) : panel_(panel) {
     // system allows; a frame late on a busy UI thread is not made up for.
     frame_timer_.setTimerType(Qt::PreciseTimer);
     connect(&frame_timer_, &QTimer::timeout, this, [this] {
+        emit frameBegins();
         animation_->Frame();
         // A stopped or paused player with its window showing wakes nobody.
-        if (animation_->AtRest()) frame_timer_.stop();
+        if (animation_->AtRest()) StopFrames();
     });
 }
 
@@ -33,7 +34,7 @@ void LevelMeter::Start(const MeterInputs& sources, std::chrono::milliseconds fra
 }
 
 void LevelMeter::End() {
-    frame_timer_.stop();
+    StopFrames();
     if (watched_window_) watched_window_->removeEventFilter(this);
     watched_window_ = nullptr;
     animation_.reset();
@@ -63,7 +64,19 @@ void LevelMeter::FollowWindowVisibility() {
     if (!animation_ || !watched_window_) return;
     const bool resting = !watched_window_->isVisible() || watched_window_->isMinimized();
     if (resting)
-        frame_timer_.stop();
-    else if (!frame_timer_.isActive())
-        frame_timer_.start();
+        StopFrames();
+    else
+        StartFrames();
+}
+
+void LevelMeter::StartFrames() {
+    if (frame_timer_.isActive()) return;
+    frame_timer_.start();
+    emit framesRunning(true);
+}
+
+void LevelMeter::StopFrames() {
+    if (!frame_timer_.isActive()) return;
+    frame_timer_.stop();
+    emit framesRunning(false);
 }

@@ -39,12 +39,19 @@ public:
 
 signals:
     void clicked();
+    // Each frame, before it draws: whatever else is to change on screen can
+    // change now and be painted in the same pass.
+    void frameBegins();
+    // The frames start or stop (at rest, hidden, minimised, ended).
+    void framesRunning(bool running);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FollowWindowVisibility();
+    void StartFrames();
+    void StopFrames();
 
     QWidget* panel_;
     QWidget* watched_window_ = nullptr;

@@ -15,6 +15,9 @@ void PlayerWindow::ClearCurrentLevels() {
 void PlayerWindow::StartMeter() {
     level_meter_ = std::make_unique<LevelMeter>(display_panel_);
     connect(level_meter_.get(), &LevelMeter::clicked, this, &PlayerWindow::TogglePeaks);
+    connect(level_meter_.get(), &LevelMeter::framesRunning, this,
+            &PlayerWindow::SetTickerWithFrames);
+    connect(level_meter_.get(), &LevelMeter::frameBegins, this, &PlayerWindow::StepTickerWithFrame);
     // FORCE_UPDATE is kept in the settings but changes nothing: the frames
     // run on the UI thread, which is the only one that can paint.
     level_meter_->Start({&program_.level_ring, &state_.Paused, &DisplaySuspended, &LevelStrip,

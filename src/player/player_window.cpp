@@ -98,6 +98,7 @@ PlayerWindow::~PlayerWindow() {
     // with their owners; the worker threads have ended in ShutDown.
     SetEngineEventSink(nullptr);
     pump_thread_.reset();
+    if (level_meter_) level_meter_->disconnect(this);  // its last signals find no window
     level_meter_.reset();
 }
 

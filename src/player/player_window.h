@@ -254,6 +254,10 @@ private:
     void WriteSettingsFile();
     void CreateTrackList();
     void OnClockTick();
+    // While the meter's frames run, they step a moving title (see TickerCatchUp).
+    void StepTickerWithFrame();
+    void SetTickerWithFrames(bool on);
+    void TickerRestarted();
     void StartClock();
     void StopClock();
 
@@ -276,6 +280,8 @@ private:
     QTimer clock_timer_;  // the 10 ms clock, armed for its next due tick only
     ClockGrid clock_grid_;
     TickerSleep ticker_sleep_;
+    TickerCatchUp ticker_catch_up_;
+    bool ticker_with_frames_ = false;
     bool clock_running_ = false;
     GainNotice gain_notice_;  // raised on the rendering thread
 

@@ -4,10 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 
 #include <cstring>
-#include <vector>
 
 #include "player/whole_pixels.h"
 
@@ -18,32 +16,30 @@ ReadoutWidget::ReadoutWidget(QWidget* parent) : QWidget(parent) {
 
 namespace {
 
-// The columns in which two images of one size and format differ, as runs of
-// whole columns.
-QRegion ChangedColumns(const QImage& shown, const QImage& next) {
+// The smallest band of whole columns outside which two images of one size
+// and format are the same (empty when they are the same).
+QRect ChangedColumns(const QImage& shown, const QImage& next) {
     const int width = next.width();
     const int pixel_bytes = next.depth() / 8;
     const auto row_bytes = static_cast<size_t>(width * pixel_bytes);
-    std::vector<bool> differs(static_cast<size_t>(width), false);
+    int first = width;
+    int last = -1;
     for (int y = 0; y < next.height(); ++y) {
         const uchar* a = shown.constScanLine(y);
         const uchar* b = next.constScanLine(y);
         if (std::memcmp(a, b, row_bytes) == 0) continue;
-        for (int x = 0; x < width; ++x)
-            if (std::memcmp(a + x * pixel_bytes, b + x * pixel_bytes, pixel_bytes) != 0)
-                differs[static_cast<size_t>(x)] = true;
+        auto same = [&](int x) {
+            return std::memcmp(a + x * pixel_bytes, b + x * pixel_bytes, pixel_bytes) == 0;
+        };
+        int x = 0;
+        while (x < first && same(x)) ++x;
+        first = x;
+        x = width - 1;
+        while (x > last && same(x)) --x;
+        last = x;
     }
-    QRegion changed;
-    int run_start = -1;
-    for (int x = 0; x <= width; ++x) {
-        const bool in_run = x < width && differs[static_cast<size_t>(x)];
-        if (in_run && run_start < 0) run_start = x;
-        if (!in_run && run_start >= 0) {
-            changed += QRect(run_start, 0, x - run_start, next.height());
-            run_start = -1;
-        }
-    }
-    return changed;
+    if (last < first) return {};
+    return QRect(first, 0, last - first + 1, next.height());
 }
 
 }  // namespace
@@ -53,12 +49,27 @@ void ReadoutWidget::ShowImage(const QImage& image) {
     // repaints its digit, not the whole display.
     const bool comparable = image_.size() == image.size() && image_.format() == image.format() &&
                             image.depth() % 8 == 0;
-    const QRegion changed = comparable ? ChangedColumns(image_, image) : QRegion(rect());
+    const QRect changed = comparable ? ChangedColumns(image_, image) : rect();
     image_ = image;
     painted_ = image.hasAlphaChannel() ? image : image.convertToFormat(QImage::Format_RGB32);
     // One rectangle around them: a clip of many column runs sends the paint
     // down Qt's span-by-span path, split over worker threads, instead of one blit.
-    if (!changed.isEmpty()) update(changed.boundingRect());
+    if (changed.isEmpty()) return;
+    if (with_frames_)
+        pending_ |= changed;
+    else
+        update(changed);
+}
+
+void ReadoutWidget::SetPresentedWithFrames(bool on) {
+    with_frames_ = on;
+    if (!on) PresentPending();
+}
+
+void ReadoutWidget::PresentPending() {
+    if (pending_.isEmpty()) return;
+    update(pending_);
+    pending_ = QRect();
 }
 
 void ReadoutWidget::paintEvent(QPaintEvent* event) {

@@ -16,6 +16,12 @@ public:
     void ShowImage(const QImage& image);
     const QImage& ShownImage() const { return image_; }
 
+    // While on, a new image reaches the screen at the next PresentPending
+    // (a frame of the level meter, which paints anyway) instead of in a
+    // paint pass of its own. Turning it off presents what is pending.
+    void SetPresentedWithFrames(bool on);
+    void PresentPending();
+
 signals:
     void clicked();
 
@@ -29,5 +35,7 @@ private:
     // image_ in the screen's own 32-bit format: a 24-bit image would be
     // converted again at every paint, on Qt's worker threads.
     QImage painted_;
+    bool with_frames_ = false;
+    QRect pending_;  // changed since the last frame, while with_frames_
     bool pressed_ = false;
 };

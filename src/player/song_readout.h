@@ -41,20 +41,29 @@ public:
     void ShowTitle();
     const QString& Title() const { return title_; }
 
-    // One tick of the 10 ms clock for the ticker; does nothing unless it moves.
-    void StepTicker(bool keep_scroll);
+    // `steps` ticks of the 10 ms clock for the ticker, drawn as one; does
+    // nothing unless it moves.
+    void StepTicker(bool keep_scroll, uint32_t steps = 1);
     bool TickerMoving() const { return ticker_.Scrolling; }
     const TitleTicker& Ticker() const { return ticker_; }
     // A click on the title line.
     void RestartTicker();
 
+    // While the level meter's frames run, the title line's changes reach the
+    // screen with the meter's next frame (at most one frame later), in its
+    // paint pass: a moving title then costs no paint pass of its own.
+    void PresentTitleWithFrames(bool on);
+    void PresentTitle();
+
 signals:
     void digitsClicked();
     // The ticker moves from the next tick on: the clock must tick again.
     void tickerStarted();
+    // The ticker starts over (a new title, a click): ticks before count no more.
+    void tickerRestarted();
 
 private:
-    QImage PictureUnder(const QWidget* control) const;
+    QImage PictureUnder(const QWidget* control, QImage::Format format) const;
     void PrepareTitleBackground();
     void ComposeTickerAt(int32_t x);
     bool CanBeSeen() const;

@@ -348,3 +348,45 @@ TEST(ClockSchedule, ScrollingTitleWakesTheClockEveryOtherTick) {
     // that fall between.
     EXPECT_EQ(129, run.ticks_run);
 }
+
+// The meter's frames step a moving title for the grid ticks passed since its
+// last step: at every frame the ticker stands where the plain clock, stepping
+// it at each tick, has it by then. A restart drops the ticks before it, and a
+// stall longer than a few ticks loses ticks as the plain clock loses late ones.
+TEST(TickerCatchUp, FramesStepTheTickerAsTheTicksThatPassed) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> frames_ms;  // since the grid's origin
+        std::optional<uint32_t> restart_ms;
+        uint32_t steps_at_end;
+        bool as_plain_clock_at_each_frame;
+    };
+    std::vector<uint32_t> steady, late;
+    for (uint32_t t = 3; t < 1000; t += 15) steady.push_back(t);
+    for (uint32_t t = 9, n = 0; t < 1000; t += (n++ % 3 == 0) ? 21 : 12) late.push_back(t);
+    const Case cases[] = {
+        {"frames every 15 ms", steady, std::nullopt, 99, true},
+        {"late and early frames", late, std::nullopt, late.back() / kClockStepMs, true},
+        {"a restart at 404 ms", steady, 404, 99 - 40, false},
+        {"a stall of 200 ms", {3, 18, 33, 233, 248}, std::nullopt, 3 + 3 + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickerCatchUp catch_up;
+        uint32_t steps = 0;
+        bool restarted = false;
+        for (const uint32_t frame_ms : c.frames_ms) {
+            if (c.restart_ms && !restarted && frame_ms > *c.restart_ms) {
+                catch_up.SteppedThrough(*c.restart_ms / kClockStepMs);
+                steps = 0;
+                restarted = true;
+            }
+            steps += catch_up.TakeStepsThrough(frame_ms / kClockStepMs);
+            if (c.as_plain_clock_at_each_frame) {
+                ASSERT_EQ(frame_ms / kClockStepMs, steps) << frame_ms;
+            }
+        }
+        EXPECT_EQ(c.steps_at_end, steps);
+        EXPECT_EQ(0u, catch_up.TakeStepsThrough(c.frames_ms.back() / kClockStepMs));
+    }
+}

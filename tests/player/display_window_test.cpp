@@ -88,37 +88,71 @@ TEST_F(DisplayWindow, ShowsTheSongInBothReadoutsAndNamesItForScreenReaders) {
 
 }  // namespace
 
+// A read-out on a shown window, and the regions of its paint events.
+struct ShownReadout : QObject {
+    ShownReadout() {
+        top.resize(60, 20);
+        readout = new ReadoutWidget(&top);
+        readout->setGeometry(0, 0, 40, 10);
+        first.fill(Qt::black);
+        readout->ShowImage(first);
+        top.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+        QTest::qWait(20);
+        readout->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    QImage WithWhiteAt(std::initializer_list<int> columns) const {
+        QImage image = first.copy();
+        for (const int x : columns) image.setPixelColor(x, 5, Qt::white);
+        return image;
+    }
+
+    QWidget top;
+    ReadoutWidget* readout = nullptr;
+    QImage first{40, 10, QImage::Format_RGB888};
+    std::vector<QRegion> painted;
+};
+
 // A read-out repaints one rectangle around the columns that changed: a clip of
 // many separate runs (a moving title changes columns all along the line) sends
 // Qt's paint down its span-by-span path on worker threads.
 TEST(ReadoutRepaint, ChangedColumnsArePaintedAsOneRectangle) {
-    QWidget top;
-    top.resize(60, 20);
-    auto* readout = new ReadoutWidget(&top);
-    readout->setGeometry(0, 0, 40, 10);
-    QImage first(40, 10, QImage::Format_RGB888);
-    first.fill(Qt::black);
-    readout->ShowImage(first);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ShownReadout shown;
+    const QImage second = shown.WithWhiteAt({3, 4, 17, 30});
+    shown.readout->ShowImage(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.painted.empty(); }));
+    EXPECT_EQ(1, shown.painted.back().rectCount());
+    EXPECT_EQ(QRect(3, 0, 28, 10), shown.painted.back().boundingRect());
+    EXPECT_EQ(second, shown.readout->ShownImage());
+}
 
-    std::vector<QRegion> painted;
-    struct PaintRecorder : QObject {
-        std::vector<QRegion>* regions;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint)
-                regions->push_back(static_cast<QPaintEvent*>(event)->region());
-            return false;
-        }
-    } recorder;
-    recorder.regions = &painted;
-    readout->installEventFilter(&recorder);
+// Presented with the meter's frames, changes wait for the next frame and then
+// are painted together; turning that off paints what waits at once.
+TEST(ReadoutRepaint, WithFramesChangesWaitForTheNextFrameAndArePaintedOnce) {
+    ShownReadout shown;
+    shown.readout->SetPresentedWithFrames(true);
+    shown.readout->ShowImage(shown.WithWhiteAt({5}));
+    shown.readout->ShowImage(shown.WithWhiteAt({5, 20}));
+    QTest::qWait(30);
+    EXPECT_TRUE(shown.painted.empty());
+    EXPECT_EQ(shown.WithWhiteAt({5, 20}), shown.readout->ShownImage());
 
-    QImage second = first.copy();
-    for (const int x : {3, 4, 17, 30}) second.setPixelColor(x, 5, Qt::white);
-    readout->ShowImage(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.empty(); }));
-    EXPECT_EQ(1, painted.back().rectCount());
-    EXPECT_EQ(QRect(3, 0, 28, 10), painted.back().boundingRect());
-    EXPECT_EQ(second, readout->ShownImage());
+    shown.readout->PresentPending();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.painted.empty(); }));
+    QTest::qWait(20);
+    ASSERT_EQ(1u, shown.painted.size());
+    EXPECT_EQ(QRect(5, 0, 16, 10), shown.painted[0].boundingRect());
+
+    shown.readout->PresentPending();  // nothing new: no paint
+    shown.readout->ShowImage(shown.WithWhiteAt({33}));
+    QTest::qWait(20);
+    EXPECT_EQ(1u, shown.painted.size());
+    shown.readout->SetPresentedWithFrames(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.painted.size() == 2; }));
+    EXPECT_TRUE(shown.painted[1].boundingRect().contains(QRect(33, 0, 1, 10)));
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -401,9 +402,15 @@ TEST(LevelMeterOnAWindow, RunsFramesUntilEndedAndThenLeavesNoBox) {
 TEST(LevelMeterOnAWindow, ComesToRestWhilePausedAndWakesForPlayOrANewStrip) {
     MeterOnWindow on(FlatStrip(), true);
     LevelMeter& meter = on.meter;
+    QSignalSpy running(&meter, &LevelMeter::framesRunning);
+    QSignalSpy frames(&meter, &LevelMeter::frameBegins);
     on.ring.LevelLeft = 48;
     on.paused = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Ticking(); }, 5000));
+    // Others paint with the frames while they run: they hear when that ends.
+    EXPECT_GT(frames.count(), 0);
+    ASSERT_EQ(1, running.count());
+    EXPECT_FALSE(running.takeFirst().at(0).toBool());
     const QImage at_rest = meter.Box()->ShownLeft().copy();
     EXPECT_EQ(kColumnColours[0], at_rest.pixel(5, kMeterStripRows - 1)) << "bar down";
 
@@ -412,6 +419,8 @@ TEST(LevelMeterOnAWindow, ComesToRestWhilePausedAndWakesForPlayOrANewStrip) {
     on.strip.fill(qRgb(9, 9, 9));
     meter.Wake();
     EXPECT_TRUE(meter.Ticking());
+    ASSERT_EQ(1, running.count());
+    EXPECT_TRUE(running.takeFirst().at(0).toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !meter.Ticking(); }, 5000));
     EXPECT_EQ(qRgb(9, 9, 9), meter.Box()->ShownLeft().pixel(5, 100));
 

@@ -83,7 +83,7 @@ TEST_F(SongReadoutRig, ATickOfTheClockRepaintsOnlyTheDigitThatChanged) {
 // the text, its gap and the text again, drawn at x over the box's colour.
 QImage TextDrawnAt(const ReadoutWidget& line, const QString& title, int x) {
     const DisplayTheme theme;
-    QImage expected(line.size(), QImage::Format_RGB888);
+    QImage expected(line.size(), QImage::Format_RGB32);
     expected.fill(PlatformColor(theme.TB_BGCOLOR));
     QPainter painter(&expected);
     painter.setFont(line.font());
