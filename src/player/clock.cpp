@@ -33,12 +33,10 @@ private:
 void PlayerWindow::OnClockTick() {
     const uint32_t now = Ticks::Now();
     clock_grid_.BeginTick(state_, now);
-    // A tick that the meter's frames already stepped the ticker for (frames
-    // that stopped just now) does not step it again.
-    if (!ticker_with_frames_ && ticker_catch_up_.TakeStepsThrough(clock_grid_.last_run) > 0) {
-        if (ticker_sleep_.TakeSlept(song_display_->Ticker(), clock_grid_.last_run))
-            song_display_->StepTicker(settings_.KEEP_SCROLL);
-        song_display_->StepTicker(settings_.KEEP_SCROLL);
+    if (!ticker_with_frames_) {
+        const uint32_t steps = TickerStepsAtTick(ticker_catch_up_, ticker_sleep_,
+                                                 song_display_->Ticker(), clock_grid_.last_run);
+        if (steps > 0) song_display_->StepTicker(settings_.KEEP_SCROLL, steps);
     }
     if (!ClockIdle(state_)) {
         WindowClockHost host(*this, *program_.engine);
@@ -104,5 +102,8 @@ void PlayerWindow::SetTickerWithFrames(bool on) {
 }
 
 void PlayerWindow::TickerRestarted() {
-    ticker_catch_up_.SteppedThrough(clock_grid_.IndexAt(Ticks::Now()));
+    // The new title moves from the clock's next tick on; with the frames,
+    // from the next grid tick to pass.
+    ticker_catch_up_.SteppedThrough(ticker_with_frames_ ? clock_grid_.IndexAt(Ticks::Now())
+                                                        : clock_grid_.last_run);
 }

@@ -97,6 +97,13 @@ uint32_t TickerCatchUp::TakeStepsThrough(uint32_t tick) {
     return std::min(static_cast<uint32_t>(owed), kMaxSteps);
 }
 
+uint32_t TickerStepsAtTick(TickerCatchUp& catch_up, TickerSleep& sleep, const TitleTicker& ticker,
+                           uint32_t tick) {
+    const uint32_t owed = catch_up.TakeStepsThrough(tick);
+    const uint32_t slept = sleep.TakeSlept(ticker, tick) ? 1 : 0;
+    return std::min(owed, 1 + slept);
+}
+
 uint32_t ClockGrid::FirstTickFrom(uint32_t now, uint32_t due_in_ms) const {
     const uint32_t due_from_origin = now - origin + due_in_ms;
     const uint32_t index = (due_from_origin + kClockStepMs - 1) / kClockStepMs;

@@ -107,6 +107,12 @@ private:
     uint32_t through_ = 0;
 };
 
+// The steps the clock's tick `tick` gives the ticker while the frames do not
+// step it: its own and a counting tick slept through before it, but none for
+// a tick the frames already stepped it for (frames that stopped just now).
+uint32_t TickerStepsAtTick(TickerCatchUp& catch_up, TickerSleep& sleep, const TitleTicker& ticker,
+                           uint32_t tick);
+
 // The normalization gain can change only as a block is rendered. The
 // rendering thread tells each block's gain; a change raises the notice, and
 // the first change while none is pending asks to wake the clock for its

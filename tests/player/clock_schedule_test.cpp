@@ -99,7 +99,10 @@ public:
         engine_gain_ = gain;
         gain_notice_.BlockRendered(gain);
     }
-    void StartTicker() { RestartTicker(ticker_, 400, 200); }
+    void StartTicker() {
+        RestartTicker(ticker_, 400, 200);
+        catch_up_.SteppedThrough(grid_.last_run);
+    }
 
     void NextInList() override { StartSong(next_play_time_ms); }
     void NextSong() override { StartSong(next_play_time_ms); }
@@ -130,8 +133,9 @@ private:
             grid_.BeginTick(state, now_);
         else
             grid_.last_run = grid_.IndexAt(now_);
-        if (sleeping_ && ticker_sleep_.TakeSlept(ticker_, grid_.last_run)) StepTickerOnce();
-        StepTickerOnce();
+        const uint32_t steps =
+            sleeping_ ? TickerStepsAtTick(catch_up_, ticker_sleep_, ticker_, grid_.last_run) : 1;
+        for (uint32_t step = 0; step < steps; ++step) StepTickerOnce();
         if (!ClockIdle(state)) ClockTick(state, settings, now_, *this);
         Schedule();
     }
@@ -164,6 +168,7 @@ private:
     std::optional<uint32_t> next_tick_;
     TitleTicker ticker_;
     TickerSleep ticker_sleep_;
+    TickerCatchUp catch_up_;
     GainNotice gain_notice_;
     int32_t engine_gain_ = 0;
 };
@@ -388,5 +393,22 @@ TEST(TickerCatchUp, FramesStepTheTickerAsTheTicksThatPassed) {
         }
         EXPECT_EQ(c.steps_at_end, steps);
         EXPECT_EQ(0u, catch_up.TakeStepsThrough(c.frames_ms.back() / kClockStepMs));
+    }
+}
+
+// When the frames stop, they step the ticker for the ticks passed, and the
+// clock takes over: a counting tick it then sleeps through may be one the
+// frames already stepped for, and is not stepped for again.
+TEST(TickerCatchUp, TheClockNeverStepsForATickTheFramesDid) {
+    TitleTicker ticker;
+    RestartTicker(ticker, 400, 200);
+    ticker.ScrollDivider = 0;  // its next step only counts
+    for (const bool frames_stepped_tick_10 : {false, true}) {
+        SCOPED_TRACE(frames_stepped_tick_10);
+        TickerCatchUp catch_up;
+        TickerSleep sleep;
+        catch_up.SteppedThrough(frames_stepped_tick_10 ? 10 : 9);
+        EXPECT_EQ(11u, sleep.DueTick(ticker, 10));  // sleeps through tick 10
+        EXPECT_EQ(frames_stepped_tick_10 ? 1u : 2u, TickerStepsAtTick(catch_up, sleep, ticker, 11));
     }
 }
