@@ -51,10 +51,11 @@ void PlayerWindow::ScheduleClock() {
     clock_grid_.Settle(state_, now);
     const bool gain_due = state_.Normalizing && gain_notice_.Pending();
     // The meter's frames step a moving title: the clock need not wake for it.
-    static const TitleTicker kStepsElsewhere;
-    const TitleTicker& ticker = ticker_with_frames_ ? kStepsElsewhere : song_display_->Ticker();
-    if (const std::optional<uint32_t> wait_ms =
-            ticker_sleep_.WaitMs(clock_grid_, ticker, state_, settings_, now, gain_due))
+    const std::optional<uint32_t> wait_ms =
+        ticker_with_frames_ ? clock_grid_.WaitMs(state_, settings_, now, gain_due)
+                            : ticker_sleep_.WaitMs(clock_grid_, song_display_->Ticker(), state_,
+                                                   settings_, now, gain_due);
+    if (wait_ms)
         clock_timer_.start(static_cast<int>(*wait_ms));
     else
         clock_timer_.stop();
