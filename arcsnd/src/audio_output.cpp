@@ -44,7 +44,9 @@ private:
         wanted.freq = sample_rate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 2;
-        wanted.samples = sample_rate > 24000 ? 1024 : 512;
+        // About 46 ms a period: the pump keeps 100 ms ahead in the ring, so a
+        // longer period costs no underrun and wakes the device thread half as often.
+        wanted.samples = sample_rate > 24000 ? 2048 : 1024;
         wanted.callback = &SdlOutput::Callback;
         wanted.userdata = this;
         SDL_AudioSpec obtained{};
