@@ -16,6 +16,10 @@ namespace {
 constexpr int kRightColumnX = 13;
 // Screen readers hear the levels at most four times a second.
 constexpr qint64 kDescriptionPeriodMs = 250;
+// The late description waits this much past the period, longer than a frame:
+// while frames keep coming, the first one after the period describes the
+// levels and the timer never wakes the thread.
+constexpr qint64 kLateDescriptionSlackMs = 50;
 
 // Copies `source` into `target` row by row and returns the rows that changed,
 // as a rectangle of the column (empty when none did).
@@ -80,6 +84,7 @@ MeterPaintBox::MeterPaintBox(QWidget* parent)
     // Between and below the columns the level box shows through.
     columns_view_ = new MeterColumnsView(this, shown_left_, shown_right_);
     late_description_.setSingleShot(true);
+    late_description_.setTimerType(Qt::PreciseTimer);  // its slack is counted in ms
     connect(&late_description_, &QTimer::timeout, this, &MeterPaintBox::DescribeLatestLevels);
 }
 
@@ -100,8 +105,9 @@ void MeterPaintBox::DescribeLevels(int32_t level_left, int32_t level_right) {
         description_age_.isValid() ? kDescriptionPeriodMs - description_age_.elapsed() : 0;
     if (wait_ms > 0) {
         // Steady levels bring no further frame, so the last levels of a burst
-        // are described once the period is over rather than by the next frame.
-        if (!late_description_.isActive()) late_description_.start(static_cast<int>(wait_ms));
+        // are described by the timer when no frame after the period does it.
+        if (!late_description_.isActive())
+            late_description_.start(static_cast<int>(wait_ms + kLateDescriptionSlackMs));
         return;
     }
     late_description_.stop();

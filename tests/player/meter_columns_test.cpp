@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <atomic>
@@ -221,6 +222,19 @@ TEST(MeterDescription, TheLastLevelsAreDescribedAlthoughNoFrameFollows) {
     EXPECT_EQ(QString("Level left 10, right 20"), box.accessibleDescription());  // too soon
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return box.accessibleDescription() == "Level left 41, right 35"; }, 2000));
+}
+
+// While frames keep coming, the first one after the period describes its
+// levels itself; the timer waits a little longer, so it never fires.
+TEST(MeterDescription, AFrameAfterThePeriodDescribesBeforeTheTimer) {
+    MeterPaintBox box(nullptr);
+    const QImage column = NewMeterColumn();
+    box.DrawMeter(column, column, 10, 20);
+    box.DrawMeter(column, column, 41, 35);  // too soon: left to the timer
+    QThread::msleep(265);
+    QCoreApplication::processEvents();  // a timer due at the period's end would fire here
+    box.DrawMeter(column, column, 41, 36);
+    EXPECT_EQ(QString("Level left 41, right 36"), box.accessibleDescription());
 }
 
 // Records the regions a widget and its children paint, in the widget's
