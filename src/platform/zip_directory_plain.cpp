@@ -5,6 +5,8 @@
 // so every check below errs on the side of declining.
 #include "platform/zip_directory_plain.h"
 
+#include <QtEndian>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,12 +41,8 @@ constexpr uint16_t kExtraUnicodeName = 0x7075;
 constexpr uint16_t kExtraUnicodeComment = 0x6375;
 constexpr uint16_t kExtraWinZipAes = 0x9901;
 
-uint16_t Le16(const unsigned char* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
-
-uint32_t Le32(const unsigned char* at) {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
+uint16_t Le16(const unsigned char* at) { return qFromLittleEndian<quint16>(at); }
+uint32_t Le32(const unsigned char* at) { return qFromLittleEndian<quint32>(at); }
 
 bool HasMagic(const unsigned char* at, std::string_view magic) {
     return std::memcmp(at, magic.data(), magic.size()) == 0;
