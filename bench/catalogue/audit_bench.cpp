@@ -11,7 +11,6 @@
 // browser's "&Rescan" adds the window's work between sets, and measures the
 // longest time the window's events waited.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,14 +260,10 @@ struct PlainFloorCount {
 
 PlainFloorCount ReadEveryZipPlain(const std::string& folder) {
     PlainFloorCount count;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return count;
-    while (const dirent* item = readdir(dir)) {
-        const std::string name = item->d_name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zip") != 0) continue;
-        const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    ForEachZipIn(folder, [&count](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
         struct stat info;
-        if (fd < 0) continue;
         if (::fstat(fd, &info) == 0) {
             const auto entries = ReadPlainZipDirectory(fd, static_cast<uint64_t>(info.st_size));
             if (entries) {
@@ -279,8 +274,7 @@ PlainFloorCount ReadEveryZipPlain(const std::string& folder) {
             }
         }
         ::close(fd);
-    }
-    closedir(dir);
+    });
     return count;
 }
 

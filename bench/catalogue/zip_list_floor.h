@@ -14,16 +14,26 @@ struct ZipListFloorCount {
     int64_t entries = 0;  // directory entries listed
 };
 
-inline ZipListFloorCount ListEveryZip(const std::string& folder) {
-    ZipListFloorCount count;
+// Calls `read(path)` for every file of `folder` whose name ends in ".zip", in
+// directory order.
+template <typename ReadZip>
+void ForEachZipIn(const std::string& folder, ReadZip read) {
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return count;
+    if (!dir) return;
     while (const dirent* item = readdir(dir)) {
         const std::string name = item->d_name;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".zip") != 0) continue;
+        read(folder + "/" + name);
+    }
+    closedir(dir);
+}
+
+inline ZipListFloorCount ListEveryZip(const std::string& folder) {
+    ZipListFloorCount count;
+    ForEachZipIn(folder, [&count](const std::string& path) {
         int error = 0;
-        zip_t* archive = zip_open((folder + "/" + name).c_str(), ZIP_RDONLY, &error);
-        if (!archive) continue;
+        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+        if (!archive) return;
         ++count.zips;
         const zip_int64_t entries = zip_get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < entries; ++i) {
@@ -32,7 +42,6 @@ inline ZipListFloorCount ListEveryZip(const std::string& folder) {
                 ++count.entries;
         }
         zip_discard(archive);
-    }
-    closedir(dir);
+    });
     return count;
 }
